@@ -1,0 +1,135 @@
+#include "storage/library.h"
+
+#include <gtest/gtest.h>
+
+#include "memory_files.h"
+#include "storage/level_file.h"
+#include "storage/level_names.h"
+#include "temp_dir.h"
+
+namespace voltea {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A library on disk, with a helper that saves a level the way the editor does.
+class Library : public ::testing::Test {
+ protected:
+  void save(const std::string& name) {
+    LevelDraft draft;
+    draft.width = 1000;
+    draft.song = "life";
+    ASSERT_TRUE(saveLevelFile(files, *localLevelFile(name), draft));
+    ASSERT_TRUE(addLevel(files, name));
+  }
+  std::string listText() { return files.read(kLevelListFile).value_or("<missing>"); }
+
+  testing::TempDir dir;
+  DiskFiles files{dir.path()};
+};
+
+TEST_F(Library, NewLibraryThenTwoSaves) {
+  ASSERT_TRUE(ensureLibrary(files));
+  EXPECT_EQ(listText(), "");
+  EXPECT_EQ(files.read(kLevelAmountFile), "0");
+  EXPECT_EQ(readLevelList(files), Names{});
+
+  save("A");
+  save("B");
+  EXPECT_EQ(listText(), "A\nB");  // the newest line has no break
+  EXPECT_EQ(readLevelAmount(files), 2);
+  EXPECT_EQ(readLevelList(files), (Names{"A", "B"}));
+
+  // A second ensure keeps what is there.
+  ASSERT_TRUE(ensureLibrary(files));
+  EXPECT_EQ(readLevelList(files), (Names{"A", "B"}));
+}
+
+TEST_F(Library, SavingUnderAListedNameListsItAgain) {
+  ensureLibrary(files);
+  save("A");
+  save("A");
+  EXPECT_EQ(listText(), "A\nA");
+  EXPECT_EQ(readLevelAmount(files), 2);
+}
+
+TEST_F(Library, DeleteRemovesEveryEntryOfTheNameAndCountsOnce) {
+  ensureLibrary(files);
+  save("A");
+  save("B");
+  save("A");
+  ASSERT_TRUE(scr_deleter(files, "A"));
+  EXPECT_EQ(listText(), "B\n");
+  EXPECT_EQ(readLevelAmount(files), 2);
+  EXPECT_FALSE(files.exists("A.cry"));
+  EXPECT_TRUE(files.exists("B.cry"));
+
+  ASSERT_TRUE(scr_deleter(files, "B"));
+  EXPECT_EQ(listText(), "");
+  EXPECT_EQ(readLevelList(files), Names{});
+  EXPECT_EQ(readLevelAmount(files), 1);  // the count follows deletions, not the list
+}
+
+TEST_F(Library, ClearKeepsUnlistedDownloadsAndNeedsALogin) {
+  ensureLibrary(files);
+  save("A");
+  save("B");
+  files.write("B.txt", "grid level");
+  files.write("downloads/77.cry", "downloaded");
+  files.write("77.cry", "unlisted");
+
+  EXPECT_FALSE(clearLibrary(files));  // nobody logged in: nothing happens
+  EXPECT_TRUE(files.exists("A.cry"));
+
+  files.write(kLoggedFile, "1");
+  ASSERT_TRUE(clearLibrary(files));
+  EXPECT_EQ(files.list(), (Names{"77.cry", "logged.txt"}));
+  EXPECT_TRUE(files.exists("downloads/77.cry"));
+
+  ASSERT_TRUE(ensureLibrary(files));
+  EXPECT_EQ(readLevelAmount(files), 0);
+}
+
+TEST_F(Library, ListEntriesThatNameTheGamesFilesNeverDeleteThem) {
+  // Such entries can only come from an old or hand-edited list.
+  files.write(kLevelListFile, "accountId\nlevel_amount\nA\n");
+  files.write(kLevelAmountFile, "3");
+  files.write("accountId.cry", "secret");
+  files.write("A.cry", "level");
+  ASSERT_TRUE(scr_deleter(files, "accountId"));
+  EXPECT_TRUE(files.exists("accountId.cry"));
+  EXPECT_EQ(listText(), "level_amount\nA\n");
+
+  files.write(kLoggedFile, "1");
+  ASSERT_TRUE(clearLibrary(files));
+  EXPECT_TRUE(files.exists("accountId.cry"));
+  EXPECT_FALSE(files.exists("A.cry"));
+}
+
+TEST(LibraryFailures, RefusedNamesAndFailedWritesChangeNothing) {
+  testing::MemoryFiles files;
+  ensureLibrary(files);
+  EXPECT_FALSE(addLevel(files, "level_list"));
+  EXPECT_FALSE(addLevel(files, "a\nb"));
+  EXPECT_EQ(files.read(kLevelListFile), "");
+  EXPECT_EQ(readLevelAmount(files), 0);
+
+  ASSERT_TRUE(addLevel(files, "A"));
+  files.failWrites = true;
+  EXPECT_FALSE(addLevel(files, "B"));
+  EXPECT_EQ(files.read(kLevelListFile), "A");
+  EXPECT_EQ(readLevelAmount(files), 1);
+}
+
+TEST(LibraryFailures, UnreadableCountCountsFromZero) {
+  testing::MemoryFiles files;
+  files.write(kLevelListFile, "");
+  files.write(kLevelAmountFile, "lots");
+  ASSERT_TRUE(addLevel(files, "A"));
+  EXPECT_EQ(files.read(kLevelAmountFile), "1");
+  files.write(kLevelListFile, "A\r\nB\r\n");
+  EXPECT_EQ(readLevelList(files), (Names{"A", "B"}));
+}
+
+}  // namespace
+}  // namespace voltea

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/services/files.h"
+#include "storage/level_file.h"
 #include "storage/level_line.h"
-#include "storage/level_names.h"
 
 namespace voltea {
 namespace {
@@ -59,6 +59,14 @@ bool addLevel(Files& files, const std::string& name) {
   }
   text += name;  // the newest name is written without a line break
   return files.write(kLevelListFile, text) && writeAmount(files, amount + 1);
+}
+
+SaveOutcome saveLevelToLibrary(Files& files, const std::string& name, const LevelDraft& draft) {
+  std::optional<std::string> file = localLevelFile(name);
+  if (!file) return {SaveResult::NameRefused, checkLevelName(name)};
+  if (!saveLevelFile(files, *file, draft) || !addLevel(files, name))
+    return {SaveResult::WriteFailed, LevelNameProblem::None};
+  return {};
 }
 
 bool scr_deleter(Files& files, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include "platform/services/files.h"
 #include "storage/level_line.h"
+#include "storage/level_names.h"
 #include "storage/scrambler.h"
 
 namespace voltea {
@@ -44,6 +45,14 @@ std::optional<std::string> loadTransportForm(const Files& files, const std::stri
 
 bool receiveTransport(Files& files, const std::string& fileName, std::string_view received) {
   return writeScrambled(files, fileName, levelTextFromTransport(received));
+}
+
+std::optional<std::string> receiveDownloadedLevel(Files& files, std::string_view serverId,
+                                                  std::string_view received) {
+  std::optional<std::string> key = downloadedLevelKey(serverId);
+  if (!key) return std::nullopt;
+  if (!receiveTransport(files, *levelFileOf(*key), received)) return std::nullopt;
+  return key;
 }
 
 }  // namespace voltea

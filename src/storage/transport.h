@@ -21,5 +21,9 @@ std::string levelTextFromTransport(std::string_view received);
 std::optional<std::string> loadTransportForm(const Files& files, const std::string& fileName);
 // Writes the received level scrambled under fileName.
 bool receiveTransport(Files& files, const std::string& fileName, std::string_view received);
+// Stores a level downloaded from the server apart from the player's own levels and returns
+// its key for `thelevel`; nothing when the id is not all digits or the file is not written.
+std::optional<std::string> receiveDownloadedLevel(Files& files, std::string_view serverId,
+                                                  std::string_view received);
 
 }  // namespace voltea

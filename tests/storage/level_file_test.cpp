@@ -112,6 +112,8 @@ TEST(LevelReaders, TolerateShortLongAndDamagedFiles) {
       {"unknown and empty identifiers create nothing",
        encodedLines({"0", "800", "3", "0", "life", "1", "2", "1", "1", "0", "obj_end_e", "1", "2",
                      "1", "1", "0", "", "1", "2", "1", "1", "0", "obj_D4_e"}), 1, 800},
+      {"a huge count is trusted only up to the end of the file",
+       encodedLines({"0", "800", "1e15", "0", "life", "1", "2", "1", "1", "0", "obj_D2_e"}), 1, 800},
       {"no readable count means no items",
        encodedLines({"0", "800", "many", "0", "life", "1", "2", "1", "1", "0", "obj_D2_e"}), 0, 800},
       {"negative count", encodedLines({"0", "800", "-2", "0", "life", "1", "2", "1", "1", "0", "obj_D2_e"}), 0, 800},

@@ -19,8 +19,7 @@ class Library : public ::testing::Test {
     LevelDraft draft;
     draft.width = 1000;
     draft.song = "life";
-    ASSERT_TRUE(saveLevelFile(files, *localLevelFile(name), draft));
-    ASSERT_TRUE(addLevel(files, name));
+    ASSERT_EQ(saveLevelToLibrary(files, name, draft).result, SaveResult::Saved);
   }
   std::string listText() { return files.read(kLevelListFile).value_or("<missing>"); }
 
@@ -119,6 +118,24 @@ TEST(LibraryFailures, RefusedNamesAndFailedWritesChangeNothing) {
   EXPECT_FALSE(addLevel(files, "B"));
   EXPECT_EQ(files.read(kLevelListFile), "A");
   EXPECT_EQ(readLevelAmount(files), 1);
+}
+
+TEST(LibraryFailures, SaveRefusesNamesThatWouldReplaceTheGamesFiles) {
+  testing::MemoryFiles files;
+  ensureLibrary(files);
+  int writes = files.writes;
+  for (const char* name : {"accountId", "LEVEL_LIST", "save7", "../A", "a/b", ""}) {
+    SaveOutcome outcome = saveLevelToLibrary(files, name, LevelDraft{});
+    EXPECT_EQ(outcome.result, SaveResult::NameRefused) << name;
+    EXPECT_NE(outcome.problem, LevelNameProblem::None) << name;
+  }
+  EXPECT_EQ(files.writes, writes);
+  EXPECT_EQ(saveLevelToLibrary(files, "accountId", LevelDraft{}).problem, LevelNameProblem::Reserved);
+
+  files.failWrites = true;
+  EXPECT_EQ(saveLevelToLibrary(files, "A", LevelDraft{}).result, SaveResult::WriteFailed);
+  files.failWrites = false;
+  EXPECT_EQ(readLevelList(files), Names{});  // a level whose file was not written is not listed
 }
 
 TEST(LibraryFailures, UnreadableCountCountsFromZero) {

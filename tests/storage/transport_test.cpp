@@ -55,5 +55,21 @@ TEST(Transport, ReceivedLevelIsScrambledAndPlaysAsSent) {
   EXPECT_EQ(level->pieces[0].kind.name, "O_GRANDE");
 }
 
+TEST(Transport, DownloadsAreKeptApartUnderAllDigitIds) {
+  testing::MemoryFiles files;
+  std::string form = transportForm(testing::encodedLines({"1", "900", "0", "0", "life"}));
+  files.write("123.cry", "the player's own level called 123");
+
+  std::optional<std::string> key = receiveDownloadedLevel(files, "123", form);
+  ASSERT_EQ(key, "downloads/123");
+  EXPECT_EQ(files.read("123.cry"), "the player's own level called 123");
+  EXPECT_EQ(loadLevelForPlay(files, "downloads/123.cry")->width, 900);
+
+  int writes = files.writes;
+  for (const char* bad : {"../level_list", "12a", "", "accountId"})
+    EXPECT_FALSE(receiveDownloadedLevel(files, bad, form)) << bad;
+  EXPECT_EQ(files.writes, writes);
+}
+
 }  // namespace
 }  // namespace voltea

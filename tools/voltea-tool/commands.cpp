@@ -43,29 +43,52 @@ int transformFile(const Args& args, int direction, std::ostream& err) {
 }
 
 // FILE [--plain]: the plain level text of a level file, scrambled unless --plain.
+// On failure `status` says why: a usage error or a file that cannot be read.
 std::optional<std::string> readLevel(const Args& args, size_t first, std::ostream& err,
-                                     std::string* fileOut = nullptr) {
+                                     int& status, std::string* fileOut = nullptr) {
+  status = kUsage;
   std::optional<std::string> file;
   bool plain = false;
   for (size_t i = first; i < args.size(); ++i) {
-    if (args[i] == "--plain") plain = true;
-    else if (!file) file = args[i];
-    else { usageError(err, "unexpected argument " + args[i]); return std::nullopt; }
+    if (args[i] == "--plain") {
+      plain = true;
+    } else if (!file) {
+      file = args[i];
+    } else {
+      usageError(err, "unexpected argument " + args[i]);
+      return std::nullopt;
+    }
   }
-  if (!file) { usageError(err, "expected FILE"); return std::nullopt; }
+  if (!file) {
+    usageError(err, "expected FILE");
+    return std::nullopt;
+  }
   std::optional<std::string> bytes = readPath(*file);
-  if (!bytes) { err << "voltea-tool: cannot read " << *file << "\n"; return std::nullopt; }
+  if (!bytes) {
+    err << "voltea-tool: cannot read " << *file << "\n";
+    status = kProblem;
+    return std::nullopt;
+  }
   if (!plain) scrambleBytes(*bytes, kUnscramble);
   if (fileOut) *fileOut = *file;
   return bytes;
 }
 
+// The value in double quotes, control bytes as \xNN.
 std::string quoted(const std::string& value) {
+  static const char* const hex = "0123456789abcdef";
   std::string out = "\"";
   for (unsigned char c : value) {
-    if (c == '"' || c == '\\') { out += '\\'; out += static_cast<char>(c); }
-    else if (c < 0x20 || c == 0x7f) { static const char* hex = "0123456789abcdef"; out += "\\x"; out += hex[c >> 4]; out += hex[c & 15]; }
-    else out += static_cast<char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
   }
   return out + "\"";
 }
@@ -88,8 +111,9 @@ const char* recordLabel(int field) {
 
 int showLevel(const Args& args, std::ostream& out, std::ostream& err) {
   std::string file;
-  std::optional<std::string> plain = readLevel(args, 2, err, &file);
-  if (!plain) return kUsage;
+  int status = kOk;
+  std::optional<std::string> plain = readLevel(args, 2, err, status, &file);
+  if (!plain) return status;
   std::vector<std::string_view> lines = splitLines(*plain);
   out << file << ": " << lines.size() << " lines\n";
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -128,8 +152,9 @@ int showLevel(const Args& args, std::ostream& out, std::ostream& err) {
 
 int checkLevel(const Args& args, std::ostream& out, std::ostream& err) {
   std::string file;
-  std::optional<std::string> plain = readLevel(args, 2, err, &file);
-  if (!plain) return kProblem;
+  int status = kOk;
+  std::optional<std::string> plain = readLevel(args, 2, err, status, &file);
+  if (!plain) return status;
   if (std::optional<LevelProblem> problem = checkLevelText(*plain)) {
     out << file << ":" << problem->line << ": " << problem->message << "\n";
     return kProblem;
@@ -141,8 +166,9 @@ int checkLevel(const Args& args, std::ostream& out, std::ostream& err) {
 int transport(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 2) return usageError(err, "expected transport encode|decode");
   if (args[1] == "encode") {
-    std::optional<std::string> plain = readLevel(args, 2, err);
-    if (!plain) return kProblem;
+    int status = kOk;
+    std::optional<std::string> plain = readLevel(args, 2, err, status);
+    if (!plain) return status;
     out << transportForm(*plain) << "\n";
     return kOk;
   }

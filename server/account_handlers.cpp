@@ -1,0 +1,190 @@
+// Register, log in, the login check and the password change.
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+
+#include "request_handler.h"
+#include "validation.h"
+
+namespace voltea::server {
+
+using boost::asio::awaitable;
+
+namespace {
+
+bool acceptablePassword(const std::string& password) {
+  return !password.empty() && password.size() <= limits::kPasswordBytes;
+}
+
+bool acceptableEmail(const std::string& email) {
+  if (email.size() > limits::kEmailBytes || !isValidUtf8(email)) return false;
+  for (char c : email)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+bool parseUserId(const std::string& text, std::int64_t& id) {
+  if (text.empty() || text.size() > 18) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  id = std::stoll(text);
+  return true;
+}
+
+}  // namespace
+
+awaitable<RequestHandler::LiveSession> RequestHandler::sessionOf(const std::string& accountId,
+                                                                 const std::string& userId) {
+  LiveSession session;
+  std::int64_t id = 0;
+  if (!looksLikeSessionNumber(accountId) || !parseUserId(userId, id)) co_return session;
+  std::string hash = sessionHash(id, accountId);
+  auto job1 = [id, hash](LevelStore& s) { return s.sessionUser(id, hash); };
+  auto user = co_await db_.run(job1);
+  if (!user) co_return session;
+  session.live = true;
+  session.userId = id;
+  session.user = std::move(*user);
+  co_return session;
+}
+
+awaitable<RequestHandler::CheckedUser> RequestHandler::checkPassword(const std::string& name,
+                                                                     const std::string& password) {
+  CheckedUser checked;
+  std::int64_t now = std::time(nullptr);
+  std::int64_t since = now - config_.failureWindowSeconds;
+  struct Lookup {
+    std::int64_t failures = 0;
+    std::optional<UserRecord> user;
+  };
+  auto job2 = [name, since](LevelStore& s) {
+    return Lookup{s.countFailedLogins(name, since), s.findUser(name)};
+  };
+  Lookup lookup = co_await db_.run(job2);
+  if (lookup.failures >= config_.maxFailedLogins) {
+    checked.result = PasswordCheck::TooManyAttempts;
+    co_return checked;
+  }
+  bool ok = false;
+  if (lookup.user) {
+    std::string hash = lookup.user->passwordHash;
+    auto job3 = [hash, password](PasswordHasher& h) { return h.verify(hash, password); };
+    ok = co_await hasher_.run(job3);
+  } else {
+    auto job4 = [password](PasswordHasher& h) {
+      h.verifyNothing(password);
+      return true;
+    };
+    co_await hasher_.run(job4);
+  }
+  if (!ok) {
+    auto job5 = [name, now, since](LevelStore& s) {
+      s.recordFailedLogin(name, now, since);
+      return true;
+    };
+    co_await db_.run(job5);
+    co_return checked;
+  }
+  checked.result = PasswordCheck::Accepted;
+  checked.user = std::move(*lookup.user);
+  co_return checked;
+}
+
+awaitable<Reply> RequestHandler::checkLogin(const Request& request) {
+  FormFields query = FormFields::parse(request.query);
+  std::string accountId = query.getOr("accountID");
+  std::string userId = query.getOr("userID");
+  LiveSession session = co_await sessionOf(accountId, userId);
+  if (!session.live) co_return Reply::text("-1", "no live session");
+  Reply reply;
+  reply.contentType = "application/json";
+  nlohmann::json body = {{"userName", session.user.name}};
+  reply.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  co_return reply;
+}
+
+awaitable<Reply> RequestHandler::registerAccount(const Request& request) {
+  FormFields form = FormFields::parse(request.body);
+  std::string name = form.getOr("userName");
+  std::string password = form.getOr("password");
+  std::string email = form.getOr("email");
+  if (email.empty()) co_return Reply::text("-1");
+  if (!isAcceptableName(name, limits::kUserNameChars) || !acceptablePassword(password) || !acceptableEmail(email))
+    co_return Reply::text("-3", "refused fields");
+  auto job6 = [password](PasswordHasher& h) { return h.hash(password); };
+  std::string hash = co_await hasher_.run(job6);
+  std::int64_t now = std::time(nullptr);
+  auto job7 = [name, email, hash, now](LevelStore& s) { return s.createUser(name, email, hash, now); };
+  bool created = co_await db_.run(job7);
+  if (!created) co_return Reply::text("-2");
+  log_.info("account registered user=" + logText(name) + " from=" + request.remote);
+  co_return Reply::text("1");
+}
+
+awaitable<Reply> RequestHandler::logIn(const Request& request) {
+  FormFields form = FormFields::parse(request.body);
+  std::string name = form.getOr("userName");
+  std::string password = form.getOr("password");
+  if (name.empty() || name.size() > limits::kNameBytes || !acceptablePassword(password))
+    co_return Reply::text("-1");
+  CheckedUser checked = co_await checkPassword(name, password);
+  if (checked.result == PasswordCheck::TooManyAttempts) {
+    log_.warn("login refused: too many failures user=" + logText(name) + " from=" + request.remote);
+    co_return Reply::text("-12");
+  }
+  if (checked.result == PasswordCheck::Refused) {
+    log_.info("login failed user=" + logText(name) + " from=" + request.remote);
+    co_return Reply::text("-1");
+  }
+  std::int64_t userId = checked.user.id;
+  std::int64_t now = std::time(nullptr);
+  int keep = config_.sessionsPerUser;
+  std::string number;
+  // A clash with a live session is next to impossible; drawing again is enough.
+  for (int attempt = 0; attempt < 3 && number.empty(); ++attempt) {
+    std::string candidate = newSessionNumber();
+    std::string hash = sessionHash(userId, candidate);
+    auto job8 = [userId, hash, now, keep](LevelStore& s) {
+      try {
+        s.createSession(userId, hash, now, keep);
+        return true;
+      } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Unique) return false;
+        throw;
+      }
+    };
+    bool stored = co_await db_.run(job8);
+    if (stored) number = candidate;
+  }
+  if (number.empty()) co_return Reply::error(500, "-1");
+  log_.info("login ok user=" + logText(checked.user.name) + " from=" + request.remote);
+  co_return Reply::text(number + "," + std::to_string(userId), "logged in");
+}
+
+awaitable<Reply> RequestHandler::changePassword(const Request& request) {
+  static const std::string kRefused = "Invalid old password or nonexistent account";
+  FormFields form = FormFields::parse(request.body);
+  std::string name = form.getOr("userName");
+  std::string oldPassword = form.getOr("oldpassword");
+  std::string newPassword = form.getOr("newpassword");
+  if (name.empty() || name.size() > limits::kNameBytes || !acceptablePassword(oldPassword))
+    co_return Reply::text(kRefused);
+  if (!acceptablePassword(newPassword)) co_return Reply::text("Invalid new password");
+  CheckedUser checked = co_await checkPassword(name, oldPassword);
+  if (checked.result != PasswordCheck::Accepted) {
+    log_.info("password change refused user=" + logText(name) + " from=" + request.remote);
+    co_return Reply::text(kRefused);
+  }
+  auto job9 = [newPassword](PasswordHasher& h) { return h.hash(newPassword); };
+  std::string hash = co_await hasher_.run(job9);
+  std::int64_t userId = checked.user.id;
+  auto job10 = [userId, hash](LevelStore& s) {
+    s.changePassword(userId, hash);
+    return true;
+  };
+  co_await db_.run(job10);
+  log_.info("password changed, sessions ended user=" + logText(checked.user.name) + " from=" + request.remote);
+  co_return Reply::text("Password changed");
+}
+
+}  // namespace voltea::server

@@ -1,0 +1,212 @@
+#include "http_server.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <cstdio>
+
+namespace voltea::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using asio::ip::tcp;
+
+namespace {
+
+using Response = http::response<http::string_body>;
+
+Response makeResponse(unsigned status, unsigned version, std::string contentType, std::string body) {
+  Response res{static_cast<http::status>(status), version};
+  res.set(http::field::server, "voltea-server");
+  res.set(http::field::content_type, contentType);
+  res.set(http::field::cache_control, "no-store");
+  res.set("X-Content-Type-Options", "nosniff");
+  res.body() = std::move(body);
+  res.prepare_payload();
+  return res;
+}
+
+void addPageHeaders(Response& res) {
+  res.set("Content-Security-Policy",
+          "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
+  res.set("X-Frame-Options", "DENY");
+  res.set("Referrer-Policy", "no-referrer");
+}
+
+}  // namespace
+
+HttpServer::HttpServer(ServerOptions options, const Log& log)
+    : options_(std::move(options)), log_(log), acceptor_(ioc_) {
+  {
+    LevelStore schema(openConnection(options_.database));
+    schema.createSchema();
+  }
+  std::string database = options_.database;
+  db_ = std::make_unique<DbPool>(options_.dbThreads,
+                                 [database] { return std::make_unique<LevelStore>(openConnection(database)); });
+  HashCost cost = options_.hashCost;
+  hasher_ = std::make_unique<HashPool>(options_.hashThreads, [cost] { return std::make_unique<PasswordHasher>(cost); });
+  handler_ = std::make_unique<RequestHandler>(*db_, *hasher_, log_, options_.handler);
+
+  tcp::endpoint endpoint(asio::ip::make_address(options_.host), options_.port);
+  acceptor_.open(endpoint.protocol());
+  acceptor_.set_option(asio::socket_base::reuse_address(true));
+  acceptor_.bind(endpoint);
+  acceptor_.listen(asio::socket_base::max_listen_connections);
+  port_ = acceptor_.local_endpoint().port();
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+void HttpServer::start() {
+  asio::co_spawn(ioc_, acceptLoop(), asio::detached);
+  for (int i = 0; i < options_.ioThreads; ++i) threads_.emplace_back([this] { ioc_.run(); });
+}
+
+void HttpServer::runUntilSignalled() {
+  asio::signal_set signals(ioc_, SIGINT, SIGTERM);
+  signals.async_wait([this](const boost::system::error_code& ec, int signal) {
+    if (!ec) log_.info("signal " + std::to_string(signal) + " received, stopping");
+    ioc_.stop();
+  });
+  start();
+  for (auto& t : threads_)
+    if (t.joinable()) t.join();
+  stop();
+}
+
+void HttpServer::stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  ioc_.stop();
+  for (auto& t : threads_)
+    if (t.joinable()) t.join();
+  // Pool jobs hold handlers bound to the io_context: drop them while it still exists.
+  if (db_) db_->stop();
+  if (hasher_) hasher_->stop();
+  boost::system::error_code ignored;
+  acceptor_.close(ignored);
+}
+
+asio::awaitable<void> HttpServer::acceptLoop() {
+  for (;;) {
+    boost::system::error_code ec;
+    tcp::socket socket = co_await acceptor_.async_accept(asio::make_strand(ioc_), asio::redirect_error(asio::use_awaitable, ec));
+    if (ec == asio::error::operation_aborted) co_return;
+    if (ec) {
+      // Out of file descriptors and the like: wait a little instead of spinning.
+      log_.warn("accept failed: " + ec.message());
+      asio::steady_timer pause(ioc_, std::chrono::milliseconds(50));
+      co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+      continue;
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+    auto executor = socket.get_executor();
+    asio::co_spawn(executor, serve(std::move(socket)), asio::detached);
+  }
+}
+
+asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
+  boost::system::error_code ec;
+  std::string remote = "?";
+  {
+    auto peer = socket.remote_endpoint(ec);
+    if (!ec) remote = peer.address().to_string();
+  }
+  beast::tcp_stream stream(std::move(socket));
+  beast::flat_buffer buffer;
+  auto token = asio::redirect_error(asio::use_awaitable, ec);
+  for (;;) {
+    // One deadline for the whole request: reading, handling and writing the answer.
+    stream.expires_after(options_.requestTimeout);
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(static_cast<std::uint32_t>(options_.maxHeaderBytes));
+    parser.body_limit(options_.maxBodyBytes);
+
+    co_await http::async_read_header(stream, buffer, parser, token);
+    if (ec) {
+      // Beast refuses an announced length above the body limit while reading the header,
+      // so the answer goes out before a byte of the body is read.
+      if (ec == http::error::body_limit) {
+        auto res = makeResponse(413, 11, "text/plain; charset=utf-8", "Payload too large");
+        res.keep_alive(false);
+        co_await http::async_write(stream, res, token);
+      } else if (ec == http::error::header_limit) {
+        auto res = makeResponse(431, 11, "text/plain; charset=utf-8", "Request header too large");
+        res.keep_alive(false);
+        co_await http::async_write(stream, res, token);
+      } else if (ec != http::error::end_of_stream && ec != beast::error::timeout &&
+                 ec != asio::error::connection_reset && ec != asio::error::eof &&
+                 ec != asio::error::operation_aborted) {
+        auto res = makeResponse(400, 11, "text/plain; charset=utf-8", "Bad request");
+        res.keep_alive(false);
+        co_await http::async_write(stream, res, token);
+      }
+      break;
+    }
+    auto& header = parser.get();
+    unsigned version = header.version();
+    // Refuse an oversized body from its announced length, before a byte of it is read.
+    if (parser.content_length() && *parser.content_length() > options_.maxBodyBytes) {
+      log_.access("request from=" + remote + " method=" + std::string(header.method_string()) +
+                  " path=" + logText(std::string(header.target().substr(0, header.target().find('?')))) +
+                  " status=413");
+      auto res = makeResponse(413, version, "text/plain; charset=utf-8", "Payload too large");
+      res.keep_alive(false);
+      co_await http::async_write(stream, res, token);
+      break;
+    }
+    if (beast::iequals(header[http::field::expect], "100-continue")) {
+      http::response<http::empty_body> proceed{http::status::continue_, version};
+      co_await http::async_write(stream, proceed, token);
+      if (ec) break;
+    }
+    co_await http::async_read(stream, buffer, parser, token);
+    if (ec) {
+      if (ec == http::error::body_limit) {
+        auto res = makeResponse(413, version, "text/plain; charset=utf-8", "Payload too large");
+        res.keep_alive(false);
+        co_await http::async_write(stream, res, token);
+      }
+      break;
+    }
+    auto started = std::chrono::steady_clock::now();
+    http::request<http::string_body> req = parser.release();
+    Request request;
+    request.method = std::string(req.method_string());
+    std::string_view target = req.target();
+    auto question = target.find('?');
+    request.path = std::string(target.substr(0, question));
+    if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
+    request.body = std::move(req.body());
+    request.remote = remote;
+
+    Reply reply = co_await handler_->handle(request);
+
+    std::size_t bodySize = reply.body.size();
+    auto res = makeResponse(reply.status, version, reply.contentType, std::move(reply.body));
+    if (reply.htmlPage) addPageHeaders(res);
+    res.keep_alive(req.keep_alive());
+    if (req.method() == http::verb::head) res.body().clear(), res.content_length(bodySize);
+    co_await http::async_write(stream, res, token);
+
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2f", ms);
+    log_.access("request from=" + remote + " method=" + request.method + " path=" + logText(request.path) +
+                " status=" + std::to_string(reply.status) + " bytes=" + std::to_string(bodySize) + " ms=" + took +
+                (reply.note.empty() ? "" : " note=" + logText(reply.note)));
+    if (ec || !res.keep_alive()) break;
+  }
+  stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+  stream.close();
+}
+
+}  // namespace voltea::server

@@ -1,0 +1,39 @@
+#pragma once
+// A request as the handlers see it, free of the HTTP library, and the answer they give.
+
+#include <string>
+
+namespace voltea::server {
+
+struct Request {
+  std::string method;  // "GET", "POST", ...
+  std::string path;    // without the query
+  std::string query;   // after "?", still encoded
+  std::string body;
+  std::string remote;  // peer address, for log lines
+};
+
+struct Reply {
+  unsigned status = 200;
+  std::string contentType = "text/plain; charset=utf-8";
+  std::string body;
+  // Extra headers that only the HTML page needs.
+  bool htmlPage = false;
+  // Short note for the access log line (never a secret).
+  std::string note;
+
+  static Reply text(std::string body, std::string note = {}) {
+    Reply r;
+    r.body = std::move(body);
+    r.note = std::move(note);
+    return r;
+  }
+  static Reply error(unsigned code, std::string body) {
+    Reply r;
+    r.status = code;
+    r.body = std::move(body);
+    return r;
+  }
+};
+
+}  // namespace voltea::server

@@ -1,0 +1,146 @@
+#include "request_handler.h"
+
+#include <ctime>
+
+#include "validation.h"
+
+namespace voltea::server {
+
+using boost::asio::awaitable;
+
+namespace {
+
+constexpr std::string_view kLevelsPrefix = "/alv/game/levels/";
+
+std::string formatLevelList(const std::vector<LevelEntry>& entries) {
+  std::string out;
+  for (const auto& e : entries) {
+    out += std::to_string(e.id);
+    out += ':';
+    out += e.name;
+    out += ':';
+    out += e.author;
+    out += '|';
+  }
+  return out;
+}
+
+bool parseId(std::string_view text, std::int64_t& id) {
+  if (text.empty() || text.size() > 18) return false;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  id = value;
+  return true;
+}
+
+}  // namespace
+
+RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config)
+    : db_(db), hasher_(hasher), log_(log), config_(config) {}
+
+awaitable<Reply> RequestHandler::handle(const Request& request) {
+  const std::string& path = request.path;
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  const bool post = request.method == "POST";
+  struct Route {
+    std::string_view path;
+    bool isPost;
+    awaitable<Reply> (RequestHandler::*handler)(const Request&);
+  };
+  static const Route kRoutes[] = {
+      {"/", false, &RequestHandler::checkLogin},
+      {"/alv/accounts/registerQVAccount.php", true, &RequestHandler::registerAccount},
+      {"/alv/accounts/loginQVAccount.php", true, &RequestHandler::logIn},
+      {"/alv/tools/account/changePassword.php", true, &RequestHandler::changePassword},
+      {"/alv/game/online_levels.php", false, &RequestHandler::levelList},
+      {"/alv/subirlevel.php", true, &RequestHandler::uploadLevel},
+      {"/noticias/index.php", false, &RequestHandler::news},
+  };
+  try {
+    if (path == "/alv/tools/account/changeUsername.php") {
+      if (get || post) co_return co_await changeUserName(request);
+      co_return Reply::error(405, "Method not allowed");
+    }
+    if (path.size() > kLevelsPrefix.size() && path.compare(0, kLevelsPrefix.size(), kLevelsPrefix) == 0) {
+      if (get) co_return co_await downloadLevel(request);
+      co_return Reply::error(405, "Method not allowed");
+    }
+    for (const auto& route : kRoutes) {
+      if (route.path != path) continue;
+      if (route.isPost ? post : get) co_return co_await (this->*route.handler)(request);
+      co_return Reply::error(405, "Method not allowed");
+    }
+    co_return Reply::error(404, "Not found");
+  } catch (const std::exception& e) {
+    log_.error(std::string("request failed path=") + logText(path) + " error=" + logText(e.what()));
+  }
+  // Answered after the catch block, where co_await is not allowed.
+  co_return Reply::error(500, "-2");
+}
+
+awaitable<Reply> RequestHandler::levelList(const Request& request) {
+  FormFields query = FormFields::parse(request.query);
+  auto search = query.get("search");
+  if (!search || search->empty()) {
+    int limit = config_.recentLimit;
+    auto job1 = [limit](LevelStore& s) { return s.recentLevels(limit); };
+    auto entries = co_await db_.run(job1);
+    co_return Reply::text(formatLevelList(entries));
+  }
+  // The search check and the search list ask the same question; "-1" makes the game clear
+  // its search text, after which it is shown the recent levels.
+  if (search->size() > limits::kSearchBytes) co_return Reply::text("-1");
+  std::string text = *search;
+  int limit = config_.searchLimit;
+  auto job2 = [text, limit](LevelStore& s) { return s.searchLevels(text, limit); };
+  auto entries = co_await db_.run(job2);
+  if (entries.empty()) co_return Reply::text("-1");
+  co_return Reply::text(formatLevelList(entries));
+}
+
+awaitable<Reply> RequestHandler::downloadLevel(const Request& request) {
+  std::int64_t id = 0;
+  if (!parseId(std::string_view(request.path).substr(kLevelsPrefix.size()), id))
+    co_return Reply::error(404, "Not found");
+  auto job3 = [id](LevelStore& s) { return s.levelContent(id); };
+  auto content = co_await db_.run(job3);
+  if (!content) co_return Reply::error(404, "Not found");
+  co_return Reply::text(std::move(*content));
+}
+
+awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
+  FormFields form = FormFields::parse(request.body);
+  std::int64_t version = 0;
+  if (!parseId(form.getOr("version"), version) || version < config_.minUploadVersion) co_return Reply::text("-4");
+  std::string accountId = form.getOr("accountID");
+  std::string userIdText = form.getOr("userId");
+  LiveSession session = co_await sessionOf(accountId, userIdText);
+  if (!session.live) co_return Reply::text("-2", "no live session");
+  if (session.user.banned) {
+    log_.info("upload refused: banned user=" + logText(session.user.name));
+    co_return Reply::text("-1", "banned");
+  }
+  std::string name = form.getOr("levelname");
+  std::string content = form.getOr("contenido");
+  if (!isAcceptableName(name, limits::kLevelNameChars) || !isTransportForm(content)) {
+    log_.info("upload refused: bad level name or body user=" + logText(session.user.name));
+    co_return Reply::text("-2", "bad level");
+  }
+  std::int64_t userId = session.userId;
+  std::int64_t now = std::time(nullptr);
+  auto job4 = [name, content = std::move(content), userId, now](LevelStore& s) { return s.addLevel(name, content, userId, now); };
+  std::int64_t id = co_await db_.run(job4);
+  log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" + logText(session.user.name));
+  co_return Reply::text("1");
+}
+
+awaitable<Reply> RequestHandler::news(const Request&) {
+  auto job5 = [](LevelStore& s) { return s.news(); };
+  auto text = co_await db_.run(job5);
+  co_return Reply::text(std::move(text));
+}
+
+}  // namespace voltea::server

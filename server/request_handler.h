@@ -1,0 +1,71 @@
+#pragma once
+// Answers every path of the level server. Each handler is a coroutine that sends its
+// database work and its password hashing to the worker pools and never blocks an I/O thread.
+
+#include <utility>  // before asio: its awaitable.hpp uses std::exchange
+
+#include <boost/asio/awaitable.hpp>
+#include <cstdint>
+
+#include "credentials.h"
+#include "form.h"
+#include "level_store.h"
+#include "log.h"
+#include "request.h"
+#include "worker_pool.h"
+
+namespace voltea::server {
+
+struct HandlerConfig {
+  int recentLimit = 100;
+  int searchLimit = 100;
+  int maxFailedLogins = 50;             // "-12" once this many failures lie in the window
+  std::int64_t failureWindowSeconds = 15 * 60;
+  int sessionsPerUser = 20;
+  int minUploadVersion = 13;            // older games answer "-4"
+};
+
+using DbPool = WorkerPool<LevelStore>;
+using HashPool = WorkerPool<PasswordHasher>;
+
+class RequestHandler {
+ public:
+  RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config = {});
+
+  // Every coroutine here takes its arguments by reference to named objects of the caller:
+  // GCC 12 miscopies temporaries that live across a co_await.
+  boost::asio::awaitable<Reply> handle(const Request& request);
+
+ private:
+  boost::asio::awaitable<Reply> checkLogin(const Request& request);
+  boost::asio::awaitable<Reply> registerAccount(const Request& request);
+  boost::asio::awaitable<Reply> logIn(const Request& request);
+  boost::asio::awaitable<Reply> changePassword(const Request& request);
+  boost::asio::awaitable<Reply> changeUserName(const Request& request);
+  boost::asio::awaitable<Reply> levelList(const Request& request);
+  boost::asio::awaitable<Reply> downloadLevel(const Request& request);
+  boost::asio::awaitable<Reply> uploadLevel(const Request& request);
+  boost::asio::awaitable<Reply> news(const Request& request);
+
+  // Checks a password under the failed-login limit and records a failure.
+  enum class PasswordCheck { Accepted, Refused, TooManyAttempts };
+  struct CheckedUser {
+    PasswordCheck result = PasswordCheck::Refused;
+    UserRecord user;
+  };
+  boost::asio::awaitable<CheckedUser> checkPassword(const std::string& name, const std::string& password);
+  // The user behind an "accountID"/"userId" pair, if that session is live.
+  struct LiveSession {
+    bool live = false;
+    std::int64_t userId = 0;
+    SessionUser user;
+  };
+  boost::asio::awaitable<LiveSession> sessionOf(const std::string& accountId, const std::string& userId);
+
+  DbPool& db_;
+  HashPool& hasher_;
+  const Log& log_;
+  HandlerConfig config_;
+};
+
+}  // namespace voltea::server

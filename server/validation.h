@@ -1,0 +1,30 @@
+#pragma once
+// What the server accepts from players: sizes of fields and the shape of names and levels.
+
+#include <cstddef>
+#include <string_view>
+
+namespace voltea::server {
+
+namespace limits {
+inline constexpr std::size_t kUserNameChars = 20;  // the register form's limit
+inline constexpr std::size_t kLevelNameChars = 20;  // the editor's limit
+inline constexpr std::size_t kNameBytes = 80;
+inline constexpr std::size_t kPasswordBytes = 128;
+inline constexpr std::size_t kEmailBytes = 254;
+inline constexpr std::size_t kSearchBytes = 80;
+inline constexpr std::size_t kLevelBytes = 2 * 1024 * 1024;
+}  // namespace limits
+
+// Valid UTF-8 without overlong forms or surrogates.
+bool isValidUtf8(std::string_view text);
+std::size_t utf8Length(std::string_view text);
+
+// A name shows up inside the level list ("id:name:author|") and in the level body's
+// neighbours, so ":", "|", ";", line breaks and other control characters are refused.
+bool isAcceptableName(std::string_view name, std::size_t maxChars);
+
+// The transport form: one line of Base64 pieces joined by ";" (a final ";" is allowed).
+bool isTransportForm(std::string_view content);
+
+}  // namespace voltea::server

@@ -13,11 +13,14 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 cxx=(clang++ -std=c++20 -g -O1 $sanitize -Isrc -Itests/storage -Ifuzz $(pkg-config --cflags libsodium))
 
 objects=()
+pids=()
 for src in src/storage/*.cpp src/platform/services/files.cpp; do
   obj="$out/obj/$(echo "$src" | tr '/' '_').o"
-  "${cxx[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
+  "${cxx[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj" &
+  pids+=($!)
   objects+=("$obj")
 done
+for pid in "${pids[@]}"; do wait "$pid"; done
 
 status=0
 for target in "${targets[@]}"; do

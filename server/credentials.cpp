@@ -7,6 +7,7 @@
 namespace voltea::server {
 
 PasswordHasher::PasswordHasher(HashCost cost) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium failed to start");
   switch (cost) {
     case HashCost::Interactive:
       opsLimit_ = crypto_pwhash_OPSLIMIT_INTERACTIVE;

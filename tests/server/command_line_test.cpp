@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+
+using namespace voltea::server;
+
+TEST(CommandLine, ServeAndAdminForms) {
+  CommandLine serve = parseCommandLine({"--listen", "127.0.0.1:8080", "--db", "sqlite:/tmp/x.db", "--io-threads", "3"});
+  EXPECT_EQ(serve.mode, CommandLine::Mode::Serve);
+  EXPECT_EQ(serve.serve.host, "127.0.0.1");
+  EXPECT_EQ(serve.serve.port, 8080);
+  EXPECT_EQ(serve.serve.ioThreads, 3);
+  EXPECT_EQ(serve.serve.database, "sqlite:/tmp/x.db");
+
+  CommandLine admin = parseCommandLine({"admin", "--db", "postgresql://u@h/db", "ban", "Ana"});
+  EXPECT_EQ(admin.mode, CommandLine::Mode::Admin);
+  EXPECT_EQ(admin.admin.name, "ban");
+  EXPECT_EQ(admin.admin.args, std::vector<std::string>{"Ana"});
+
+  EXPECT_EQ(parseCommandLine({"--help"}).mode, CommandLine::Mode::Help);
+}
+
+TEST(CommandLine, Mistakes) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--listen", "127.0.0.1:8080"},
+           {"--db", "sqlite:x"},
+           {"--listen", "8080", "--db", "sqlite:x"},
+           {"--listen", "h:99999", "--db", "sqlite:x"},
+           {"--listen", "h:1", "--db", "sqlite:x", "--bogus"},
+           {"admin", "--db", "sqlite:x"},
+       }) {
+    EXPECT_THROW(parseCommandLine(args), UsageError) << args.back();
+  }
+}
+
+TEST(DatabaseAddress, PasswordIsKeptOutOfLogs) {
+  EXPECT_EQ(redactDatabaseUrl("postgresql://voltea:s3cret@db:5432/levels"), "postgresql://voltea:***@db:5432/levels");
+  EXPECT_EQ(redactDatabaseUrl("postgresql://voltea@db/levels"), "postgresql://voltea@db/levels");
+  EXPECT_EQ(redactDatabaseUrl("sqlite:/var/lib/x.db"), "sqlite:/var/lib/x.db");
+}

@@ -1,0 +1,12 @@
+# Builds the room files into one C++ source: voltea_embed_rooms(OUT_FILE room files...).
+function(voltea_embed_rooms out)
+  set(body "// Generated from content/rooms/*.room: edit those files, not this one.\n#include \"content/rooms/rooms.h\"\n\nnamespace voltea {\nnamespace {\nconst RoomSource kRooms[] = {\n")
+  foreach(file ${ARGN})
+    file(READ ${file} text)
+    get_filename_component(name ${file} NAME)
+    string(APPEND body "  {\"${name}\", R\"VOLTEAROOM(${text})VOLTEAROOM\"},\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  endforeach()
+  string(APPEND body "};\n}  // namespace\n\nconst RoomSource* builtInRooms(size_t& count) {\n  count = sizeof(kRooms) / sizeof(kRooms[0]);\n  return kRooms;\n}\n\n}  // namespace voltea\n")
+  file(CONFIGURE OUTPUT ${out} CONTENT "${body}" @ONLY)
+endfunction()

@@ -1,0 +1,53 @@
+#include "platform/engine/input.h"
+
+#include <array>
+
+namespace voltea {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
+    "", "space", "enter", "escape", "backspace", "left", "right", "up", "down", "shift", "ctrl",
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
+    "s", "t", "u", "v", "w", "x", "y", "z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+}
+
+Key keyFromName(std::string_view name) {
+  for (size_t i = 1; i < kNames.size(); ++i)
+    if (kNames[i] == name) return static_cast<Key>(i);
+  return Key::None;
+}
+
+std::string_view keyName(Key key) { return kNames[static_cast<size_t>(key)]; }
+
+void InputState::beginFrame() {
+  for (auto& k : keys) k.pressed = k.released = false;
+  for (auto& m : mouse) m.pressed = m.released = false;
+  typed.clear();
+}
+
+void InputState::press(Key k) {
+  auto& s = key(k);
+  if (!s.held) s.pressed = true;
+  s.held = true;
+}
+
+void InputState::release(Key k) {
+  auto& s = key(k);
+  if (s.held) s.released = true;
+  s.held = false;
+}
+
+void InputState::press(MouseButton b) {
+  auto& s = button(b);
+  if (!s.held) s.pressed = true;
+  s.held = true;
+}
+
+void InputState::release(MouseButton b) {
+  auto& s = button(b);
+  if (s.held) s.released = true;
+  s.held = false;
+}
+
+}  // namespace voltea

@@ -1,0 +1,50 @@
+#pragma once
+// The input a frame sees: what went down or up this frame, what is held, and the pointer.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace voltea {
+
+enum class Key {
+  None, Space, Enter, Escape, Backspace, Left, Right, Up, Down, Shift, Ctrl,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Count
+};
+
+// "space", "a", "0", ... as in headless scripts; Key::None if unknown.
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+enum class MouseButton { Left = 0, Right = 1 };
+
+struct ButtonState {
+  bool held = false, pressed = false, released = false;  // pressed/released: this frame
+};
+
+struct InputState {
+  std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
+  std::array<ButtonState, 2> mouse{};
+  // Pointer in window coordinates of the 889x500 game screen.
+  double pointerX = 0, pointerY = 0;
+  std::string typed;  // text typed this frame (for text fields)
+
+  ButtonState& key(Key k) { return keys[static_cast<size_t>(k)]; }
+  const ButtonState& key(Key k) const { return keys[static_cast<size_t>(k)]; }
+  ButtonState& button(MouseButton b) { return mouse[static_cast<size_t>(b)]; }
+  const ButtonState& button(MouseButton b) const { return mouse[static_cast<size_t>(b)]; }
+
+  // Moves to the next frame: held stays, pressed/released and typed text clear.
+  void beginFrame();
+  void press(Key k);
+  void release(Key k);
+  void press(MouseButton b);
+  void release(MouseButton b);
+};
+
+// The game screen every coordinate of the window refers to.
+constexpr int kScreenWidth = 889;
+constexpr int kScreenHeight = 500;
+
+}  // namespace voltea

@@ -1,0 +1,116 @@
+#pragma once
+// An object of the game: built-in variables, identity and reactions. Each kind derives from
+// its parent kind (or from Instance) and overrides the reactions it has.
+#include <cmath>
+#include <cstdint>
+
+#include "platform/engine/field_visitor.h"
+#include "platform/engine/input.h"
+#include "platform/services/http.h"
+#include "platform/services/renderer.h"
+
+namespace voltea {
+
+class World;
+struct KindInfo;
+
+// Declares a kind's name and number inside its class: VOLTEA_KIND(P_FLYNG, 164).
+#define VOLTEA_KIND(NAME, NUMBER)                      \
+ public:                                               \
+  static constexpr const char* kKindName = #NAME;      \
+  static constexpr int kKindNumber = NUMBER;
+
+// Reactions a kind overrides, found at registration so that the frame loop skips the rest.
+enum Reaction : uint32_t {
+  kReactCreate = 1u << 0,
+  kReactBeginStep = 1u << 1,
+  kReactStep = 1u << 2,
+  kReactEndStep = 1u << 3,
+  kReactRoomStart = 1u << 4,
+  kReactAnimationEnd = 1u << 5,
+  kReactMousePressed = 1u << 6,
+  kReactMouseReleased = 1u << 7,
+  kReactGlobalMousePressed = 1u << 8,
+  kReactGlobalMouseReleased = 1u << 9,
+  kReactKeyPressed = 1u << 10,
+  kReactKeyReleased = 1u << 11,
+  kReactAsync = 1u << 12,
+  kReactDraw = 1u << 13,
+  kReactDestroy = 1u << 14,
+};
+
+class Instance {
+ public:
+  Instance() = default;
+  virtual ~Instance() = default;
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+
+  InstanceId id() const { return id_; }
+  int kind() const;
+  const KindInfo& kindInfo() const { return *kind_; }
+  bool alive() const { return !dead_; }
+  bool isA(int kindNumber) const;
+  template <class T> bool isA() const { return isA(T::kKindNumber); }
+  World& world() const { return *world_; }
+
+  // Removes this instance at the end of the frame; the running reaction goes on. Runs the
+  // destroy reaction once.
+  void destroy();
+
+  // Built-in variables.
+  double x = 0, y = 0;
+  double xprevious = 0, yprevious = 0;
+  double xstart = 0, ystart = 0;
+  double hspeed = 0, vspeed = 0;
+  double gravity = 0, gravityDirection = 270;
+  int sprite = -1;
+  double imageIndex = 0, imageSpeed = 1;
+  double xscale = 1, yscale = 1;
+  double angle = 0;
+  Color blend{255, 255, 255};
+  double alpha = 1;
+  bool visible = true;
+  bool solid = false;
+  double depth = 0;
+
+  // Speed and direction are derived from the motion vector (direction 0 right, 90 up).
+  double speed() const { return std::hypot(hspeed, vspeed); }
+  double direction() const;
+  void setMotion(double directionDeg, double speed);
+
+  // Every kind lists its own fields after its parent's.
+  virtual void fields(FieldVisitor& v);
+
+  // Reactions.
+  virtual void onCreate() {}
+  virtual void onDestroy() {}
+  virtual void onBeginStep() {}
+  virtual void onStep() {}
+  virtual void onEndStep() {}
+  virtual void onRoomStart() {}
+  virtual void onAnimationEnd() {}
+  virtual void onMousePressed(MouseButton) {}   // pressed over this instance
+  virtual void onMouseReleased(MouseButton) {}  // released over this instance
+  virtual void onGlobalMousePressed(MouseButton) {}
+  virtual void onGlobalMouseReleased(MouseButton) {}
+  virtual void onKeyPressed(Key) {}
+  virtual void onKeyReleased(Key) {}
+  virtual void onAsync(const HttpAnswer&) {}
+  virtual void onDraw(Renderer& r) { drawSelf(r); }
+
+  void drawSelf(Renderer& r) const;
+
+ private:
+  friend class World;
+  friend class KindRegistry;
+  friend class SnapshotCodec;
+  World* world_ = nullptr;
+  const KindInfo* kind_ = nullptr;
+  InstanceId id_ = kNoInstance;
+  uint64_t order_ = 0;  // creation order; kept by a change of kind
+  bool dead_ = false;
+  bool destroyRan_ = false;
+};
+
+}  // namespace voltea

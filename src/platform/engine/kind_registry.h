@@ -1,0 +1,101 @@
+#pragma once
+// Kind name <-> kind number <-> factory, parent kinds, and collision reactions per pair of kinds.
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/instance.h"
+
+namespace voltea {
+
+using CollisionHandler = std::function<void(Instance& self, Instance& other)>;
+
+struct CollisionEntry {
+  int other;  // kind number; instances of its descendant kinds match too
+  CollisionHandler handler;
+};
+
+struct KindInfo {
+  std::string name;
+  int number = -1;
+  int parent = -1;
+  std::function<std::unique_ptr<Instance>()> factory;
+  uint32_t reactions = 0;
+  std::vector<CollisionEntry> ownCollisions;
+
+  // Filled by KindRegistry::finalize().
+  std::vector<CollisionEntry> collisions;  // own first, then inherited for other kinds
+  std::vector<int> family;                 // this kind and every descendant
+  std::vector<bool> ancestry;              // ancestry[k]: this kind is k or descends from it
+};
+
+class KindRegistry {
+ public:
+  // Registers T (with VOLTEA_KIND) whose parent kind is Parent (Instance for none).
+  template <class T, class Parent = Instance>
+  KindInfo& add() {
+    static_assert(std::is_base_of_v<Parent, T>);
+    int parent = -1;
+    if constexpr (!std::is_same_v<Parent, Instance>) parent = Parent::kKindNumber;
+    // Abstract parent kinds have no instances of their own.
+    std::function<std::unique_ptr<Instance>()> factory;
+    if constexpr (!std::is_abstract_v<T>) factory = [] { return std::unique_ptr<Instance>(new T()); };
+    return addKind(T::kKindName, T::kKindNumber, parent, std::move(factory), reactionsOf<T>());
+  }
+
+  // self's reaction when it overlaps an instance of Other (or of a kind descending from it).
+  template <class Self, class Other>
+  void collision(void (Self::*handler)(Other&)) {
+    collisionByNumber(Self::kKindNumber, Other::kKindNumber,
+                      [handler](Instance& self, Instance& other) {
+                        (static_cast<Self&>(self).*handler)(static_cast<Other&>(other));
+                      });
+  }
+  void collisionByNumber(int self, int other, CollisionHandler handler);
+
+  // Computes inherited reactions and families; call once after every add.
+  void finalize();
+
+  const KindInfo* byNumber(int number) const;
+  const KindInfo* byName(const std::string& name) const;
+  std::unique_ptr<Instance> make(int number) const;
+  int maxNumber() const { return static_cast<int>(kinds_.size()) - 1; }
+  bool finalized() const { return finalized_; }
+
+ private:
+  KindInfo& addKind(const char* name, int number, int parent,
+                    std::function<std::unique_ptr<Instance>()> factory, uint32_t reactions);
+
+  template <class T>
+  static constexpr uint32_t reactionsOf() {
+    uint32_t r = 0;
+#define VOLTEA_REACTION(METHOD, BIT) \
+  if constexpr (!std::is_same_v<decltype(&T::METHOD), decltype(&Instance::METHOD)>) r |= BIT;
+    VOLTEA_REACTION(onCreate, kReactCreate)
+    VOLTEA_REACTION(onDestroy, kReactDestroy)
+    VOLTEA_REACTION(onBeginStep, kReactBeginStep)
+    VOLTEA_REACTION(onStep, kReactStep)
+    VOLTEA_REACTION(onEndStep, kReactEndStep)
+    VOLTEA_REACTION(onRoomStart, kReactRoomStart)
+    VOLTEA_REACTION(onAnimationEnd, kReactAnimationEnd)
+    VOLTEA_REACTION(onMousePressed, kReactMousePressed)
+    VOLTEA_REACTION(onMouseReleased, kReactMouseReleased)
+    VOLTEA_REACTION(onGlobalMousePressed, kReactGlobalMousePressed)
+    VOLTEA_REACTION(onGlobalMouseReleased, kReactGlobalMouseReleased)
+    VOLTEA_REACTION(onKeyPressed, kReactKeyPressed)
+    VOLTEA_REACTION(onKeyReleased, kReactKeyReleased)
+    VOLTEA_REACTION(onAsync, kReactAsync)
+    VOLTEA_REACTION(onDraw, kReactDraw)
+#undef VOLTEA_REACTION
+    return r;
+  }
+
+  std::vector<std::unique_ptr<KindInfo>> kinds_;  // by number
+  std::unordered_map<std::string, int> byName_;
+  bool finalized_ = false;
+};
+
+}  // namespace voltea

@@ -1,0 +1,26 @@
+#pragma once
+// The platform services a world hands to the kinds. Backends: sdl/ and net/ for the window
+// front end, headless/ for tests and tools.
+#include "platform/services/dialogs.h"
+#include "platform/services/files.h"
+#include "platform/services/http.h"
+#include "platform/services/renderer.h"
+#include "platform/services/sound.h"
+#include "platform/services/system.h"
+
+namespace voltea {
+
+class TextInput;
+
+struct Services {
+  Sound* sound = nullptr;
+  Files* files = nullptr;
+  Http* http = nullptr;
+  Dialogs* dialogs = nullptr;
+  Browser* browser = nullptr;
+  WindowMode* window = nullptr;
+  Adverts* adverts = nullptr;
+  OsType os = OsType::Desktop;
+};
+
+}  // namespace voltea

@@ -1,0 +1,486 @@
+#include "platform/engine/snapshot_codec.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/engine/world.h"
+
+namespace voltea {
+
+namespace {
+
+constexpr char kMagic[8] = {'V', 'O', 'L', 'T', 'S', 'N', 'A', 'P'};
+// Bump when the layout below changes.
+constexpr uint32_t kVersion = 1;
+
+enum Tag : uint8_t {
+  kDouble = 1, kInt = 2, kBool = 3, kText = 4, kList = 5, kColor = 6, kRoom = 7, kSprite = 8,
+  kInstance = 9,
+};
+
+uint64_t checksum(const char* data, size_t n) {
+  // Word-at-a-time multiply-rotate hash: fast, and any flipped or missing byte changes it.
+  uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdULL;
+    h = (h << 31) | (h >> 33);
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(data[i])) * 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 29;
+  return h;
+}
+
+class Out {
+ public:
+  std::string bytes;
+  template <class T> void put(T v) {
+    char b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    bytes.append(b, sizeof(T));
+  }
+  void text(const std::string& s) {
+    put<uint32_t>(static_cast<uint32_t>(s.size()));
+    bytes.append(s);
+  }
+};
+
+class In {
+ public:
+  In(const char* data, size_t n) : p_(data), end_(data + n) {}
+  template <class T> bool get(T& v) {
+    if (static_cast<size_t>(end_ - p_) < sizeof(T)) return fail();
+    std::memcpy(&v, p_, sizeof(T));
+    p_ += sizeof(T);
+    return true;
+  }
+  bool text(std::string& s) {
+    uint32_t n;
+    if (!get(n) || static_cast<size_t>(end_ - p_) < n) return fail();
+    s.assign(p_, n);
+    p_ += n;
+    return true;
+  }
+  bool ok() const { return ok_; }
+  bool atEnd() const { return p_ == end_; }
+  bool fail() { ok_ = false; return false; }
+
+ private:
+  const char* p_;
+  const char* end_;
+  bool ok_ = true;
+};
+
+// Field names are written once, in a table; fields refer to them by index.
+class NameTable {
+ public:
+  uint16_t index(const char* name) {
+    auto it = byPtr_.find(name);
+    if (it != byPtr_.end()) return it->second;
+    auto s = byText_.find(name);
+    uint16_t idx;
+    if (s != byText_.end()) {
+      idx = s->second;
+    } else {
+      idx = static_cast<uint16_t>(names_.size());
+      names_.emplace_back(name);
+      byText_.emplace(name, idx);
+    }
+    byPtr_.emplace(name, idx);
+    return idx;
+  }
+  const std::vector<std::string>& names() const { return names_; }
+
+ private:
+  std::unordered_map<const char*, uint16_t> byPtr_;
+  std::unordered_map<std::string, uint16_t> byText_;
+  std::vector<std::string> names_;
+};
+
+class WriteVisitor final : public FieldVisitor {
+ public:
+  WriteVisitor(Out& out, NameTable& names) : out_(out), names_(names) {}
+  // Writes a field block: the count first, patched in when the block ends.
+  void begin() {
+    countAt_ = out_.bytes.size();
+    count_ = 0;
+    out_.put<uint32_t>(0);
+  }
+  void end() { std::memcpy(&out_.bytes[countAt_], &count_, sizeof(count_)); }
+
+  void field(const char* n, double& v) override { head(n, kDouble); out_.put(v); }
+  void field(const char* n, int& v) override { head(n, kInt); out_.put<int64_t>(v); }
+  void field(const char* n, bool& v) override { head(n, kBool); out_.put<uint8_t>(v ? 1 : 0); }
+  void field(const char* n, std::string& v) override { head(n, kText); out_.text(v); }
+  void field(const char* n, std::vector<double>& v) override {
+    head(n, kList);
+    out_.put<uint32_t>(static_cast<uint32_t>(v.size()));
+    for (double d : v) out_.put(d);
+  }
+  void field(const char* n, Color& v) override { head(n, kColor); out_.put<uint32_t>(v.hex()); }
+  void field(const char* n, RoomRef r) override { head(n, kRoom); out_.put<int32_t>(r.index); }
+  void field(const char* n, SpriteRef s) override { head(n, kSprite); out_.put<int32_t>(s.index); }
+  void field(const char* n, InstanceRef i) override { head(n, kInstance); out_.put<int64_t>(i.id); }
+  void field(const char*, Secret) override {}  // secrets never reach the disk
+
+ private:
+  void head(const char* name, uint8_t tag) {
+    out_.put<uint16_t>(names_.index(name));
+    out_.put<uint8_t>(tag);
+    ++count_;
+  }
+  Out& out_;
+  NameTable& names_;
+  size_t countAt_ = 0;
+  uint32_t count_ = 0;
+};
+
+// Reads a field block back in the order the kind lists its fields. Every field must be there,
+// with its name and type, and nothing more: anything else means the snapshot is not whole.
+class ReadVisitor final : public FieldVisitor {
+ public:
+  ReadVisitor(In& in, const std::vector<std::string>& names) : in_(in), names_(names) {
+    cache_.assign(names.size(), nullptr);
+  }
+  bool begin() { consumed_ = 0; return in_.get(count_); }
+  bool end() { return in_.ok() && consumed_ == count_; }
+
+  // When `sink` is set, values go there instead of into the visited fields.
+  std::vector<std::pair<std::string, FieldValue>>* sink = nullptr;
+
+  void field(const char* n, double& v) override {
+    double d = 0;
+    if (head(n, kDouble) && in_.get(d)) store(n, kDouble, v, d);
+  }
+  void field(const char* n, int& v) override {
+    int64_t w = 0;
+    if (head(n, kInt) && in_.get(w)) storeWhole(n, kInt, v, w);
+  }
+  void field(const char* n, bool& v) override {
+    uint8_t b = 0;
+    if (head(n, kBool) && in_.get(b)) storeWhole(n, kBool, v, b);
+  }
+  void field(const char* n, std::string& v) override {
+    std::string s;
+    if (!head(n, kText) || !in_.text(s)) return;
+    if (sink) { FieldValue f; f.tag = kText; f.text = std::move(s); sink->emplace_back(n, std::move(f)); }
+    else v = std::move(s);
+  }
+  void field(const char* n, std::vector<double>& v) override {
+    uint32_t count = 0;
+    if (!head(n, kList) || !in_.get(count)) return;
+    std::vector<double> list;
+    if (count > (1u << 24)) { in_.fail(); return; }
+    list.resize(count);
+    for (auto& d : list)
+      if (!in_.get(d)) return;
+    if (sink) { FieldValue f; f.tag = kList; f.list = std::move(list); sink->emplace_back(n, std::move(f)); }
+    else v = std::move(list);
+  }
+  void field(const char* n, Color& v) override {
+    uint32_t hex = 0;
+    if (!head(n, kColor) || !in_.get(hex)) return;
+    if (sink) { FieldValue f; f.tag = kColor; f.whole = hex; sink->emplace_back(n, std::move(f)); }
+    else v = Color::rgb(hex);
+  }
+  void field(const char* n, RoomRef r) override {
+    int32_t w = 0;
+    if (head(n, kRoom) && in_.get(w)) storeWhole(n, kRoom, r.index, w);
+  }
+  void field(const char* n, SpriteRef s) override {
+    int32_t w = 0;
+    if (head(n, kSprite) && in_.get(w)) storeWhole(n, kSprite, s.index, w);
+  }
+  void field(const char* n, InstanceRef i) override {
+    int64_t w = 0;
+    if (head(n, kInstance) && in_.get(w)) storeWhole(n, kInstance, i.id, w);
+  }
+  void field(const char*, Secret) override {}
+
+ private:
+  bool head(const char* name, uint8_t tag) {
+    if (!in_.ok()) return false;
+    if (consumed_ >= count_) return in_.fail();
+    uint16_t idx;
+    uint8_t t;
+    if (!in_.get(idx) || !in_.get(t)) return false;
+    ++consumed_;
+    if (idx >= names_.size() || t != tag) return in_.fail();
+    if (cache_[idx] != name) {
+      if (names_[idx] != name) return in_.fail();
+      cache_[idx] = name;
+    }
+    return true;
+  }
+  template <class T> void store(const char* n, uint8_t tag, T& target, double d) {
+    if (sink) { FieldValue f; f.tag = tag; f.number = d; sink->emplace_back(n, std::move(f)); }
+    else target = d;
+  }
+  template <class T, class W> void storeWhole(const char* n, uint8_t tag, T& target, W w) {
+    if (sink) { FieldValue f; f.tag = tag; f.whole = static_cast<int64_t>(w); sink->emplace_back(n, std::move(f)); }
+    else target = static_cast<T>(w);
+  }
+  In& in_;
+  const std::vector<std::string>& names_;
+  std::vector<const char*> cache_;
+  uint32_t count_ = 0, consumed_ = 0;
+};
+
+// Applies the decoded global values, in the order they were listed.
+class ApplyVisitor final : public FieldVisitor {
+ public:
+  explicit ApplyVisitor(std::vector<std::pair<std::string, FieldValue>>& values) : values_(values) {}
+  void field(const char*, double& v) override { v = next().number; }
+  void field(const char*, int& v) override { v = static_cast<int>(next().whole); }
+  void field(const char*, bool& v) override { v = next().whole != 0; }
+  void field(const char*, std::string& v) override { v = std::move(next().text); }
+  void field(const char*, std::vector<double>& v) override { v = std::move(next().list); }
+  void field(const char*, Color& v) override { v = Color::rgb(static_cast<uint32_t>(next().whole)); }
+  void field(const char*, RoomRef r) override { r.index = static_cast<int>(next().whole); }
+  void field(const char*, SpriteRef s) override { s.index = static_cast<int>(next().whole); }
+  void field(const char*, InstanceRef i) override { i.id = next().whole; }
+  void field(const char*, Secret) override {}
+
+ private:
+  // The values were read by the same listing, so they come in this order.
+  FieldValue& next() { return values_[at_++].second; }
+  std::vector<std::pair<std::string, FieldValue>>& values_;
+  size_t at_ = 0;
+};
+
+void writeView(Out& out, const ViewState& v) {
+  out.put<uint8_t>(v.visible ? 1 : 0);
+  for (double d : {v.x, v.y, v.w, v.h, v.angle, v.portX, v.portY, v.portW, v.portH}) out.put(d);
+}
+
+bool readView(In& in, ViewState& v) {
+  uint8_t vis = 0;
+  bool ok = in.get(vis);
+  v.visible = vis != 0;
+  for (double* d : {&v.x, &v.y, &v.w, &v.h, &v.angle, &v.portX, &v.portY, &v.portW, &v.portH})
+    ok = ok && in.get(*d);
+  return ok;
+}
+
+void writeLayer(Out& out, const BackgroundLayer& b) {
+  out.put<int32_t>(b.sprite);
+  for (double d : {b.x, b.y, b.hspeed, b.vspeed, b.alpha}) out.put(d);
+  out.put<uint8_t>(uint8_t(b.tileX) | uint8_t(b.tileY) << 1 | uint8_t(b.stretch) << 2 |
+                   uint8_t(b.visible) << 3 | uint8_t(b.foreground) << 4);
+  out.put<uint32_t>(b.blend.hex());
+}
+
+bool readLayer(In& in, BackgroundLayer& b) {
+  int32_t sprite = 0;
+  uint8_t flags = 0;
+  uint32_t blend = 0;
+  bool ok = in.get(sprite);
+  for (double* d : {&b.x, &b.y, &b.hspeed, &b.vspeed, &b.alpha}) ok = ok && in.get(*d);
+  ok = ok && in.get(flags) && in.get(blend);
+  b.sprite = sprite;
+  b.tileX = flags & 1; b.tileY = flags & 2; b.stretch = flags & 4;
+  b.visible = flags & 8; b.foreground = flags & 16;
+  b.blend = Color::rgb(blend);
+  return ok;
+}
+
+template <class Instances>
+void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEnabled,
+               const std::array<ViewState, kViewCount>& views, const Instances& instances) {
+  out.put<int32_t>(room);
+  out.put<int32_t>(w);
+  out.put<int32_t>(h);
+  out.put<uint8_t>(viewsEnabled ? 1 : 0);
+  for (const auto& v : views) writeView(out, v);
+  uint32_t live = 0;
+  for (const auto& i : instances) live += i->alive() ? 1 : 0;
+  out.put<uint32_t>(live);
+  WriteVisitor fields(out, names);
+  for (const auto& i : instances) {
+    if (!i->alive()) continue;
+    out.put<int32_t>(i->kind());
+    out.put<int64_t>(i->id());
+    fields.begin();
+    i->fields(fields);
+    fields.end();
+  }
+}
+
+}  // namespace
+
+uint64_t SnapshotCodec::contentSignature(const World& world) {
+  std::string all;
+  for (int k = 0; k <= world.kinds().maxNumber(); ++k)
+    if (const KindInfo* info = world.kinds().byNumber(k)) all += std::to_string(k) + info->name + ";";
+  for (size_t s = 0; s < world.sprites().size(); ++s) all += world.sprites().name(int(s)) + ";";
+  for (size_t r = 0; r < world.rooms().size(); ++r) all += world.rooms().name(int(r)) + ";";
+  return checksum(all.data(), all.size());
+}
+
+std::string SnapshotCodec::write(const World& w) {
+  NameTable names;
+  Out body;
+  body.bytes.reserve(64 * 1024 + w.instances_.size() * 400);
+  body.put<int32_t>(w.frameRate_);
+  body.put<int64_t>(w.nextId_);
+  body.put<uint64_t>(w.nextOrder_);
+  for (uint64_t s : w.random_.state()) body.put(s);
+  body.put<uint32_t>(w.backgroundColor_.hex());
+  body.put<uint32_t>(static_cast<uint32_t>(w.backgrounds_.size()));
+  for (const auto& b : w.backgrounds_) writeLayer(body, b);
+  {
+    WriteVisitor globals(body, names);
+    globals.begin();
+    const_cast<FieldSet&>(w.globals_).fields(globals);
+    globals.end();
+  }
+  writeRoom(body, names, w.room_, w.roomWidth_, w.roomHeight_, w.viewsEnabled_, w.views_, w.instances_);
+  body.put<uint32_t>(static_cast<uint32_t>(w.stash_.size()));
+  for (const auto& [room, kept] : w.stash_)
+    writeRoom(body, names, room, kept.width, kept.height, kept.viewsEnabled, kept.views, kept.instances);
+
+  Out payload;
+  payload.bytes.reserve(body.bytes.size() + 4096);
+  payload.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
+  for (const auto& n : names.names()) payload.text(n);
+  payload.bytes.append(body.bytes);
+
+  Out file;
+  file.bytes.reserve(payload.bytes.size() + 40);
+  file.bytes.append(kMagic, sizeof kMagic);
+  file.put<uint32_t>(kVersion);
+  file.put<uint64_t>(contentSignature(w));
+  file.put<uint64_t>(payload.bytes.size());
+  file.bytes.append(payload.bytes);
+  file.put<uint64_t>(checksum(payload.bytes.data(), payload.bytes.size()));
+  return std::move(file.bytes);
+}
+
+bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState& out,
+                         std::string& error) {
+  auto fail = [&](const char* why) { error = why; return false; };
+  if (bytes.size() < sizeof kMagic + 4 + 8 + 8 + 8) return fail("snapshot too short");
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return fail("not a snapshot");
+  In head(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
+  uint32_t version = 0;
+  uint64_t signature = 0, length = 0;
+  head.get(version);
+  head.get(signature);
+  head.get(length);
+  if (version != kVersion) return fail("snapshot of another version");
+  if (signature != contentSignature(w)) return fail("snapshot of another build of the game");
+  size_t start = sizeof kMagic + 4 + 8 + 8;
+  if (length != bytes.size() - start - 8) return fail("snapshot truncated or padded");
+  uint64_t sum = 0;
+  std::memcpy(&sum, bytes.data() + start + length, 8);
+  if (sum != checksum(bytes.data() + start, length)) return fail("snapshot checksum mismatch");
+
+  In in(bytes.data() + start, length);
+  uint32_t nameCount = 0;
+  if (!in.get(nameCount) || nameCount > 65535) return fail("bad name table");
+  std::vector<std::string> names(nameCount);
+  for (auto& n : names)
+    if (!in.text(n)) return fail("bad name table");
+
+  uint32_t bg = 0, layers = 0;
+  bool ok = in.get(out.frameRate) && in.get(out.nextId) && in.get(out.nextOrder);
+  for (auto& s : out.random) ok = ok && in.get(s);
+  ok = ok && in.get(bg) && in.get(layers);
+  if (!ok || layers > 1024) return fail("bad header fields");
+  out.backgroundColor = Color::rgb(bg);
+  out.backgrounds.resize(layers);
+  for (auto& b : out.backgrounds)
+    if (!readLayer(in, b)) return fail("bad background layer");
+
+  ReadVisitor fields(in, names);
+  {
+    fields.sink = &out.globals;
+    if (!fields.begin()) return fail("bad globals");
+    const_cast<FieldSet&>(w.globals_).fields(fields);
+    if (!fields.end()) return fail("globals do not match");
+    fields.sink = nullptr;
+  }
+  auto readRoom = [&](SnapshotRoom& r) -> bool {
+    int32_t room = 0, width = 0, height = 0;
+    uint8_t ve = 0;
+    uint32_t count = 0;
+    if (!in.get(room) || !in.get(width) || !in.get(height) || !in.get(ve)) return false;
+    r.room = room;
+    r.width = width;
+    r.height = height;
+    r.viewsEnabled = ve != 0;
+    for (auto& v : r.views)
+      if (!readView(in, v)) return false;
+    if (!in.get(count) || count > (1u << 24)) return false;
+    if (room != -1 && !w.rooms().valid(room)) return false;
+    r.instances.reserve(count);
+    for (uint32_t k = 0; k < count; ++k) {
+      int32_t kind = 0;
+      int64_t id = 0;
+      if (!in.get(kind) || !in.get(id)) return false;
+      auto inst = w.kinds().make(kind);
+      if (!inst) return false;
+      if (!fields.begin()) return false;
+      inst->fields(fields);
+      if (!fields.end()) return false;
+      inst->id_ = id;
+      r.instances.push_back(std::move(inst));
+    }
+    return true;
+  };
+  if (!readRoom(out.current)) return fail("instances do not read back");
+  uint32_t stashed = 0;
+  if (!in.get(stashed) || stashed > 1024) return fail("bad kept rooms");
+  out.stashed.resize(stashed);
+  for (auto& r : out.stashed)
+    if (!readRoom(r)) return fail("kept room does not read back");
+  if (!in.atEnd()) return fail("trailing bytes");
+  return true;
+}
+
+void SnapshotCodec::apply(World& w, SnapshotState state) {
+  w.clearInstances();
+  w.stash_.clear();
+  w.frameRate_ = state.frameRate;
+  w.nextId_ = state.nextId;
+  w.nextOrder_ = state.nextOrder;
+  w.random_.setState(state.random);
+  w.backgroundColor_ = state.backgroundColor;
+  w.backgrounds_ = std::move(state.backgrounds);
+  {
+    ApplyVisitor globals(state.globals);
+    if (!state.globals.empty()) w.globals_.fields(globals);
+  }
+  auto install = [&](SnapshotRoom& r, std::vector<std::unique_ptr<Instance>>& into) {
+    uint64_t order = 0;
+    for (auto& inst : r.instances) {
+      inst->world_ = &w;
+      inst->order_ = ++order;
+      into.push_back(std::move(inst));
+    }
+  };
+  w.room_ = state.current.room;
+  w.roomWidth_ = state.current.width;
+  w.roomHeight_ = state.current.height;
+  w.viewsEnabled_ = state.current.viewsEnabled;
+  w.views_ = state.current.views;
+  for (auto& inst : state.current.instances) {
+    InstanceId id = inst->id_;
+    w.adopt(std::move(inst), id, w.nextOrder_++);
+  }
+  for (auto& r : state.stashed) {
+    World::StashedRoom kept;
+    kept.width = r.width;
+    kept.height = r.height;
+    kept.viewsEnabled = r.viewsEnabled;
+    kept.views = r.views;
+    install(r, kept.instances);
+    for (auto& inst : kept.instances) inst->order_ = w.nextOrder_++;
+    w.stash_[r.room] = std::move(kept);
+  }
+  w.updateMouse();
+}
+
+}  // namespace voltea

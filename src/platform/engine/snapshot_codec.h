@@ -1,0 +1,57 @@
+#pragma once
+// The binary whole-state snapshot: versioned, checksummed, every field named. Reading builds
+// the whole new state aside; only a snapshot that reads back whole is ever applied.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/instance.h"
+#include "platform/engine/room.h"
+
+namespace voltea {
+
+class World;
+
+// A decoded field value, kept for the global record until the snapshot is applied.
+struct FieldValue {
+  uint8_t tag = 0;
+  double number = 0;
+  int64_t whole = 0;
+  std::string text;
+  std::vector<double> list;
+};
+
+struct SnapshotRoom {
+  int room = -1;
+  int width = 0, height = 0;
+  bool viewsEnabled = false;
+  std::array<ViewState, kViewCount> views{};
+  std::vector<std::unique_ptr<Instance>> instances;
+};
+
+struct SnapshotState {
+  SnapshotRoom current;
+  std::vector<SnapshotRoom> stashed;  // persistent rooms kept in memory
+  std::vector<BackgroundLayer> backgrounds;
+  Color backgroundColor;
+  int frameRate = 30;
+  InstanceId nextId = 0;
+  uint64_t nextOrder = 0;
+  std::array<uint64_t, 4> random{};
+  std::vector<std::pair<std::string, FieldValue>> globals;
+};
+
+class SnapshotCodec {
+ public:
+  static std::string write(const World& world);
+  static bool read(const World& world, const std::string& bytes, SnapshotState& out,
+                   std::string& error);
+  static void apply(World& world, SnapshotState state);
+  // Identifies the kinds, sprites and rooms a snapshot refers to by number.
+  static uint64_t contentSignature(const World& world);
+};
+
+}  // namespace voltea

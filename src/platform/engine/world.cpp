@@ -1,0 +1,653 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/engine/snapshot_codec.h"
+
+namespace voltea {
+
+struct World::PendingState {
+  SnapshotState state;
+};
+
+World::World(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites,
+             FieldSet& globals, Services services)
+    : kinds_(kinds), rooms_(rooms), sprites_(sprites), globals_(globals), services_(services) {
+  if (!kinds_.finalized()) throw std::logic_error("kind registry not finalized");
+  masks_.reserve(sprites_.size());
+  for (size_t i = 0; i < sprites_.size(); ++i) masks_.push_back(prepareMask(sprites_.at(int(i))));
+  byKind_.resize(static_cast<size_t>(kinds_.maxNumber() + 1));
+  isTarget_.assign(byKind_.size(), false);
+  for (int k = 0; k <= kinds_.maxNumber(); ++k) {
+    const KindInfo* info = kinds_.byNumber(k);
+    if (!info) continue;
+    for (const auto& entry : info->collisions)
+      if (const KindInfo* other = kinds_.byNumber(entry.other))
+        for (int member : other->family) isTarget_[static_cast<size_t>(member)] = true;
+  }
+}
+
+World::~World() = default;
+
+// ---- Instances --------------------------------------------------------------------------
+
+Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t order) {
+  Instance* raw = inst.get();
+  raw->world_ = this;
+  raw->id_ = id;
+  raw->order_ = order;
+  // Creation order is the order of `order_`; keep the list sorted by it.
+  if (instances_.empty() || instances_.back()->order_ < order) {
+    instances_.push_back(std::move(inst));
+  } else {
+    auto at = std::lower_bound(instances_.begin(), instances_.end(), order,
+                               [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; });
+    instances_.insert(at, std::move(inst));
+  }
+  auto& list = byKind_[static_cast<size_t>(raw->kind())];
+  if (list.empty() || list.back()->order_ < order) {
+    list.push_back(raw);
+  } else {
+    auto at = std::lower_bound(list.begin(), list.end(), order,
+                               [](Instance* a, uint64_t o) { return a->order_ < o; });
+    list.insert(at, raw);
+  }
+  byId_[id] = raw;
+  broadValid_ = false;
+  return raw;
+}
+
+void World::runCreate(Instance& inst) {
+  if (inst.kind_->reactions & kReactCreate) inst.onCreate();
+}
+
+Instance* World::create(int kind, double x, double y) {
+  auto inst = kinds_.make(kind);
+  if (!inst) return nullptr;
+  inst->x = inst->xprevious = inst->xstart = x;
+  inst->y = inst->yprevious = inst->ystart = y;
+  Instance* raw = adopt(std::move(inst), nextId_++, nextOrder_++);
+  runCreate(*raw);
+  return raw;
+}
+
+Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
+  if (!inst || !inst->alive()) return nullptr;
+  auto next = kinds_.make(kind);
+  if (!next) return nullptr;
+  Instance* n = next.get();
+  n->x = inst->x; n->y = inst->y;
+  n->xprevious = inst->xprevious; n->yprevious = inst->yprevious;
+  n->xstart = inst->xstart; n->ystart = inst->ystart;
+  n->hspeed = inst->hspeed; n->vspeed = inst->vspeed;
+  n->gravity = inst->gravity; n->gravityDirection = inst->gravityDirection;
+  n->sprite = inst->sprite; n->imageIndex = inst->imageIndex; n->imageSpeed = inst->imageSpeed;
+  n->xscale = inst->xscale; n->yscale = inst->yscale; n->angle = inst->angle;
+  n->blend = inst->blend; n->alpha = inst->alpha; n->visible = inst->visible;
+  n->solid = inst->solid; n->depth = inst->depth;
+  if (runReactions) destroy(inst);
+  // Take the old object out of every list; it stays allocated until the frame ends.
+  inst->dead_ = true;
+  hasDead_ = true;
+  auto it = std::find_if(instances_.begin(), instances_.end(),
+                         [&](const std::unique_ptr<Instance>& p) { return p.get() == inst; });
+  InstanceId id = inst->id_;
+  uint64_t order = inst->order_;
+  if (it != instances_.end()) {
+    graveyard_.push_back(std::move(*it));
+    instances_.erase(it);
+  }
+  auto& oldList = byKind_[static_cast<size_t>(inst->kind())];
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), inst), oldList.end());
+  Instance* raw = adopt(std::move(next), id, order);
+  if (runReactions) runCreate(*raw);
+  return raw;
+}
+
+void World::destroy(Instance* inst) {
+  if (!inst || inst->dead_) return;
+  inst->dead_ = true;
+  hasDead_ = true;
+  broadValid_ = false;
+  if (!inst->destroyRan_ && (inst->kind_->reactions & kReactDestroy)) {
+    inst->destroyRan_ = true;
+    inst->onDestroy();
+  }
+}
+
+Instance* World::find(InstanceId id) const {
+  auto it = byId_.find(id);
+  if (it == byId_.end() || it->second->dead_) return nullptr;
+  return it->second;
+}
+
+void World::forEach(int kind, const std::function<void(Instance&)>& fn) {
+  const KindInfo* info = kinds_.byNumber(kind);
+  if (!info) return;
+  // One kind: walk its list by index (it may grow while we walk). Several: merge by order.
+  std::vector<Instance*> merged;
+  int lists = 0;
+  const std::vector<Instance*>* only = nullptr;
+  for (int member : info->family) {
+    const auto& list = byKind_[static_cast<size_t>(member)];
+    if (list.empty()) continue;
+    ++lists;
+    only = &list;
+    merged.insert(merged.end(), list.begin(), list.end());
+  }
+  if (lists == 0) return;
+  if (lists == 1) {
+    size_t n = only->size();
+    for (size_t i = 0; i < n && i < only->size(); ++i) {
+      Instance* inst = (*only)[i];
+      if (!inst->dead_) fn(*inst);
+    }
+    return;
+  }
+  std::sort(merged.begin(), merged.end(), [](Instance* a, Instance* b) { return a->order_ < b->order_; });
+  for (Instance* inst : merged)
+    if (!inst->dead_) fn(*inst);
+}
+
+size_t World::count(int kind) const {
+  const KindInfo* info = kinds_.byNumber(kind);
+  if (!info) return 0;
+  size_t n = 0;
+  for (int member : info->family)
+    for (Instance* inst : byKind_[static_cast<size_t>(member)]) n += inst->dead_ ? 0 : 1;
+  return n;
+}
+
+Instance* World::first(int kind) const {
+  const KindInfo* info = kinds_.byNumber(kind);
+  if (!info) return nullptr;
+  Instance* best = nullptr;
+  for (int member : info->family)
+    for (Instance* inst : byKind_[static_cast<size_t>(member)])
+      if (!inst->dead_) {
+        if (!best || inst->order_ < best->order_) best = inst;
+        break;
+      }
+  return best;
+}
+
+void World::destroyAll(int kind) {
+  forEach(kind, [&](Instance& i) { destroy(&i); });
+}
+
+size_t World::liveCount() const {
+  size_t n = 0;
+  for (const auto& i : instances_) n += i->dead_ ? 0 : 1;
+  return n;
+}
+
+void World::sweep() {
+  graveyard_.clear();
+  if (!hasDead_) return;
+  for (auto& list : byKind_)
+    list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead_; }), list.end());
+  for (auto& inst : instances_)
+    if (inst->dead_) byId_.erase(inst->id_);
+  instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
+                                  [](const std::unique_ptr<Instance>& i) { return i->dead_; }),
+                   instances_.end());
+  hasDead_ = false;
+  broadValid_ = false;
+}
+
+void World::clearInstances() {
+  instances_.clear();
+  graveyard_.clear();
+  for (auto& list : byKind_) list.clear();
+  byId_.clear();
+  hasDead_ = false;
+  broadValid_ = false;
+}
+
+// ---- Rooms ------------------------------------------------------------------------------
+
+void World::gotoRoom(int room) {
+  if (!rooms_.valid(room)) return;
+  if (!started_) {
+    startRoom_ = room;
+    return;
+  }
+  transition_ = Transition::Goto;
+  pendingRoom_ = room;
+  pendingRestore_.reset();
+  if (!inFrame_) finishFrame();
+}
+
+void World::restartRoom() {
+  transition_ = Transition::Restart;
+  pendingRestore_.reset();
+  if (!inFrame_) finishFrame();
+}
+
+void World::enterRoom(int room, const char* how) {
+  if (!rooms_.valid(room)) return;
+  bool restart = room == room_ && std::string(how) == "restart";
+  if (room_ >= 0 && rooms_.at(room_).persistent && !restart) {
+    StashedRoom kept;
+    sweep();
+    kept.instances = std::move(instances_);
+    kept.views = views_;
+    kept.viewsEnabled = viewsEnabled_;
+    kept.width = roomWidth_;
+    kept.height = roomHeight_;
+    instances_.clear();
+    stash_[room_] = std::move(kept);
+  }
+  clearInstances();
+  if (restart) stash_.erase(room);
+  room_ = room;
+  const RoomDef& def = rooms_.at(room);
+  backgrounds_ = def.backgrounds;
+  backgroundColor_ = def.background;
+  auto kept = stash_.find(room);
+  if (kept != stash_.end()) {
+    // A persistent room comes back as it was left, without creation reactions.
+    StashedRoom stashed = std::move(kept->second);
+    stash_.erase(kept);
+    views_ = stashed.views;
+    viewsEnabled_ = stashed.viewsEnabled;
+    roomWidth_ = stashed.width;
+    roomHeight_ = stashed.height;
+    for (auto& inst : stashed.instances) {
+      InstanceId id = inst->id_;
+      uint64_t order = inst->order_;
+      adopt(std::move(inst), id, order);
+    }
+  } else {
+    views_ = def.views;
+    viewsEnabled_ = def.viewsEnabled;
+    roomWidth_ = def.width;
+    roomHeight_ = def.height;
+    for (const Placement& p : def.placements) {
+      auto inst = kinds_.make(p.kind);
+      if (!inst) continue;
+      inst->x = inst->xprevious = inst->xstart = p.x;
+      inst->y = inst->yprevious = inst->ystart = p.y;
+      inst->xscale = p.xscale;
+      inst->yscale = p.yscale;
+      inst->angle = p.angle;
+      inst->blend = p.blend;
+      Instance* raw = adopt(std::move(inst), nextId_++, nextOrder_++);
+      runCreate(*raw);
+    }
+  }
+  updateMouse();
+  log_.add("room", {{"name", def.name}, {"how", how}});
+  eachWith(kReactRoomStart, [](Instance& i) { i.onRoomStart(); });
+}
+
+// ---- The frame --------------------------------------------------------------------------
+
+template <class F>
+void World::eachWith(uint32_t reaction, F&& f) {
+  size_t n = instances_.size();
+  for (size_t i = 0; i < n && i < instances_.size(); ++i) {
+    Instance* inst = instances_[i].get();
+    if (!inst->dead_ && (inst->kind_->reactions & reaction)) f(*inst);
+  }
+}
+
+void World::updateMouse() {
+  double sx = input_.pointerX, sy = input_.pointerY;
+  mouseX_ = sx;
+  mouseY_ = sy;
+  if (!viewsEnabled_) return;
+  for (const ViewState& v : views_) {
+    if (v.visible && v.portContains(sx, sy)) {
+      Vec2 p = v.screenToRoom(sx, sy);
+      mouseX_ = p.x;
+      mouseY_ = p.y;
+      return;
+    }
+  }
+}
+
+void World::step(const InputState& input) {
+  inFrame_ = true;
+  ++frame_;
+  log_.setFrame(frame_);
+  input_ = input;
+  updateMouse();
+  broadValid_ = false;
+  if (!started_) {
+    started_ = true;
+    if (rooms_.valid(startRoom_)) enterRoom(startRoom_, "goto");
+  }
+
+  if (services_.http) {
+    for (const HttpAnswer& answer : services_.http->poll())
+      eachWith(kReactAsync, [&](Instance& i) { i.onAsync(answer); });
+  }
+  eachWith(kReactBeginStep, [](Instance& i) { i.onBeginStep(); });
+  inputPhase();
+  eachWith(kReactStep, [](Instance& i) { i.onStep(); });
+  motionPhase();
+  collisionPhase();
+  eachWith(kReactEndStep, [](Instance& i) { i.onEndStep(); });
+  animationPhase();
+  for (auto& layer : backgrounds_) {
+    layer.x += layer.hspeed;
+    layer.y += layer.vspeed;
+  }
+  inFrame_ = false;
+  finishFrame();
+  if (services_.sound) services_.sound->advance(1.0 / frameRate_);
+}
+
+void World::inputPhase() {
+  for (size_t k = 1; k < input_.keys.size(); ++k) {
+    if (input_.keys[k].pressed)
+      eachWith(kReactKeyPressed, [&](Instance& i) { i.onKeyPressed(static_cast<Key>(k)); });
+  }
+  for (size_t k = 1; k < input_.keys.size(); ++k) {
+    if (input_.keys[k].released)
+      eachWith(kReactKeyReleased, [&](Instance& i) { i.onKeyReleased(static_cast<Key>(k)); });
+  }
+  for (MouseButton b : {MouseButton::Left, MouseButton::Right}) {
+    const ButtonState& s = input_.button(b);
+    if (s.pressed) {
+      eachWith(kReactMousePressed, [&](Instance& i) {
+        const MaskShape* m = maskOf(i);
+        if (m && maskContains(*m, poseOf(i, i.x, i.y), mouseX_, mouseY_)) i.onMousePressed(b);
+      });
+      eachWith(kReactGlobalMousePressed, [&](Instance& i) { i.onGlobalMousePressed(b); });
+    }
+    if (s.released) {
+      eachWith(kReactMouseReleased, [&](Instance& i) {
+        const MaskShape* m = maskOf(i);
+        if (m && maskContains(*m, poseOf(i, i.x, i.y), mouseX_, mouseY_)) i.onMouseReleased(b);
+      });
+      eachWith(kReactGlobalMouseReleased, [&](Instance& i) { i.onGlobalMouseReleased(b); });
+    }
+  }
+}
+
+void World::motionPhase() {
+  for (auto& p : instances_) {
+    Instance& i = *p;
+    if (i.dead_) continue;
+    i.xprevious = i.x;
+    i.yprevious = i.y;
+    if (i.gravity != 0) {
+      double a = degToRad(i.gravityDirection);
+      double gx = i.gravity * std::cos(a), gy = -i.gravity * std::sin(a);
+      if (std::abs(gx) < 1e-12) gx = 0;
+      if (std::abs(gy) < 1e-12) gy = 0;
+      i.hspeed += gx;
+      i.vspeed += gy;
+    }
+    i.x += i.hspeed;
+    i.y += i.vspeed;
+  }
+  broadValid_ = false;
+}
+
+void World::collisionPhase() {
+  std::vector<Instance*> candidates;
+  size_t n = instances_.size();
+  for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
+    Instance* self = instances_[idx].get();
+    if (self->dead_ || self->kind_->collisions.empty()) continue;
+    const MaskShape* selfMask = maskOf(*self);
+    if (!selfMask) continue;
+    for (const CollisionEntry& entry : self->kind_->collisions) {
+      if (self->dead_) break;
+      const KindInfo* other = kinds_.byNumber(entry.other);
+      if (!other) continue;
+      candidates.clear();
+      size_t total = 0;
+      for (int member : other->family) total += byKind_[static_cast<size_t>(member)].size();
+      if (total == 0) continue;
+      if (total <= 16) {
+        for (int member : other->family)
+          for (Instance* c : byKind_[static_cast<size_t>(member)]) candidates.push_back(c);
+      } else {
+        broadPhase().query(bbox(*self), [&](void* item) {
+          Instance* c = static_cast<Instance*>(item);
+          if (c->isA(entry.other)) candidates.push_back(c);
+        });
+      }
+      std::sort(candidates.begin(), candidates.end(),
+                [](Instance* a, Instance* b) { return a->order_ < b->order_; });
+      for (Instance* c : candidates) {
+        if (self->dead_) break;
+        if (c == self || c->dead_ || !overlaps(*self, *c)) continue;
+        // A solid instance first puts the moving one back where it was.
+        if (c->solid) {
+          self->x = self->xprevious;
+          self->y = self->yprevious;
+        }
+        entry.handler(*self, *c);
+      }
+    }
+  }
+}
+
+void World::animationPhase() {
+  size_t n = instances_.size();
+  for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
+    Instance* i = instances_[idx].get();
+    if (i->dead_ || !sprites_.valid(i->sprite)) continue;
+    double frames = sprites_.at(i->sprite).frames;
+    i->imageIndex += i->imageSpeed;
+    bool ended = false;
+    if (i->imageIndex >= frames) {
+      i->imageIndex = std::fmod(i->imageIndex, frames);
+      ended = true;
+    } else if (i->imageIndex < 0) {
+      i->imageIndex = std::fmod(i->imageIndex, frames) + frames;
+      if (i->imageIndex >= frames) i->imageIndex = 0;
+      ended = true;
+    }
+    if (ended && (i->kind_->reactions & kReactAnimationEnd)) i->onAnimationEnd();
+  }
+}
+
+void World::finishFrame() {
+  Transition t = transition_;
+  transition_ = Transition::None;
+  switch (t) {
+    case Transition::None:
+      break;
+    case Transition::Goto:
+      enterRoom(pendingRoom_, "goto");
+      break;
+    case Transition::Restart:
+      enterRoom(room_, "restart");
+      break;
+    case Transition::Restore:
+      if (pendingRestore_) {
+        auto pending = std::move(pendingRestore_);
+        SnapshotCodec::apply(*this, std::move(pending->state));
+        log_.add("room", {{"name", roomName()}, {"how", "restore"}});
+      }
+      break;
+  }
+  pendingRoom_ = -1;
+  sweep();
+}
+
+// ---- Collisions -------------------------------------------------------------------------
+
+const MaskShape* World::maskOf(const Instance& inst) const {
+  if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= masks_.size()) return nullptr;
+  return &masks_[static_cast<size_t>(inst.sprite)];
+}
+
+MaskPose World::poseOf(const Instance& inst, double x, double y) const {
+  const SpriteDef& def = sprites_.at(inst.sprite);
+  return MaskPose{x, y, def.originX, def.originY, inst.xscale, inst.yscale, inst.angle};
+}
+
+BroadPhase& World::broadPhase() {
+  if (!broadValid_) {
+    std::vector<BroadPhase::Entry> entries;
+    entries.reserve(instances_.size());
+    for (auto& p : instances_) {
+      Instance& i = *p;
+      if (i.dead_) continue;
+      if (!i.solid && !isTarget_[static_cast<size_t>(i.kind())]) continue;
+      const MaskShape* m = maskOf(i);
+      if (!m) continue;
+      entries.push_back({&i, placedBox(*m, poseOf(i, i.x, i.y))});
+    }
+    broad_.build(std::move(entries));
+    broadValid_ = true;
+  }
+  return broad_;
+}
+
+Rect World::bbox(const Instance& inst) const {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return {inst.x, inst.y, inst.x, inst.y};
+  return placedBox(*m, poseOf(inst, inst.x, inst.y));
+}
+
+bool World::overlaps(const Instance& a, const Instance& b) const {
+  const MaskShape* ma = maskOf(a);
+  const MaskShape* mb = maskOf(b);
+  if (!ma || !mb) return false;
+  return masksOverlap(*ma, poseOf(a, a.x, a.y), *mb, poseOf(b, b.x, b.y));
+}
+
+bool World::placeFree(const Instance& inst, double x, double y) {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return true;
+  MaskPose pose = poseOf(inst, x, y);
+  bool free = true;
+  broadPhase().query(placedBox(*m, pose), [&](void* item) {
+    Instance* c = static_cast<Instance*>(item);
+    if (!free || c == &inst || c->dead_ || !c->solid) return;
+    const MaskShape* mc = maskOf(*c);
+    if (mc && masksOverlap(*m, pose, *mc, poseOf(*c, c->x, c->y))) free = false;
+  });
+  return free;
+}
+
+Instance* World::instancePlace(const Instance& inst, double x, double y, int kind) {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return nullptr;
+  MaskPose pose = poseOf(inst, x, y);
+  Instance* found = nullptr;
+  forEach(kind, [&](Instance& c) {
+    if (found || &c == &inst) return;
+    const MaskShape* mc = maskOf(c);
+    if (mc && masksOverlap(*m, pose, *mc, poseOf(c, c.x, c.y))) found = &c;
+  });
+  return found;
+}
+
+bool World::overlapsRect(const Instance& inst, const Rect& rect) const {
+  const MaskShape* m = maskOf(inst);
+  return m && maskOverlapsRect(*m, poseOf(inst, inst.x, inst.y), rect);
+}
+
+Instance* World::instanceAtPoint(double x, double y, int kind) {
+  Instance* found = nullptr;
+  forEach(kind, [&](Instance& c) {
+    const MaskShape* mc = maskOf(c);
+    if (!found && mc && maskContains(*mc, poseOf(c, c.x, c.y), x, y)) found = &c;
+  });
+  return found;
+}
+
+void World::moveContactSolid(Instance& inst, double directionDeg, double maxDistance) {
+  double a = degToRad(directionDeg);
+  double dx = std::cos(a), dy = -std::sin(a);
+  if (std::abs(dx) < 1e-12) dx = 0;
+  if (std::abs(dy) < 1e-12) dy = 0;
+  if (!placeFree(inst, inst.x, inst.y)) return;
+  for (int step = 0; step < static_cast<int>(maxDistance); ++step) {
+    double nx = inst.x + dx, ny = inst.y + dy;
+    if (!placeFree(inst, nx, ny)) break;
+    inst.x = nx;
+    inst.y = ny;
+  }
+}
+
+bool World::outsideRoom(const Instance& inst) const {
+  Rect b = bbox(inst);
+  return b.right <= 0 || b.left >= roomWidth_ || b.bottom <= 0 || b.top >= roomHeight_;
+}
+
+// ---- Snapshots --------------------------------------------------------------------------
+
+std::string World::snapshot() const { return SnapshotCodec::write(*this); }
+
+bool World::restore(const std::string& bytes, std::string* error) {
+  SnapshotState state;
+  std::string why;
+  if (!SnapshotCodec::read(*this, bytes, state, why)) {
+    if (error) *error = why;
+    return false;
+  }
+  pendingRestore_ = std::make_unique<PendingState>();
+  pendingRestore_->state = std::move(state);
+  transition_ = Transition::Restore;
+  if (!inFrame_) finishFrame();
+  return true;
+}
+
+bool World::writeSnapshot(const std::string& file) {
+  if (!services_.files) return false;
+  bool ok = services_.files->write(file, snapshot());
+  if (ok) log_.add("snapshot_write", {{"file", file}});
+  return ok;
+}
+
+bool World::restoreSnapshot(const std::string& file, std::string* error) {
+  if (!services_.files) return false;
+  auto bytes = services_.files->read(file);
+  if (!bytes) {
+    if (error) *error = "cannot read " + file;
+    return false;
+  }
+  return restore(*bytes, error);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void World::draw(DrawTarget& target) {
+  target.beginFrame(backgroundColor_);
+  std::vector<Instance*> order;
+  order.reserve(instances_.size());
+  for (auto& p : instances_)
+    if (!p->dead_ && p->visible) order.push_back(p.get());
+  std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+
+  auto drawView = [&](const ViewState& view) {
+    target.beginView(view);
+    for (const auto& layer : backgrounds_)
+      if (layer.visible && !layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
+    // Generous culling margin: a turned view shows more than its rectangle.
+    double margin = std::max(view.w, view.h) * (view.angle != 0 ? 0.5 : 0.05) + 64;
+    Rect shown{view.x - margin, view.y - margin, view.x + view.w + margin, view.y + view.h + margin};
+    for (Instance* i : order) {
+      if (i->dead_) continue;
+      if (i->sprite >= 0 && !(i->kind_->reactions & kReactDraw) && !bbox(*i).overlaps(shown)) continue;
+      i->onDraw(target.renderer());
+    }
+    for (const auto& layer : backgrounds_)
+      if (layer.visible && layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
+  };
+  if (viewsEnabled_) {
+    for (const ViewState& v : views_)
+      if (v.visible) drawView(v);
+  } else {
+    ViewState whole;
+    whole.visible = true;
+    whole.w = whole.portW = kScreenWidth;
+    whole.h = whole.portH = kScreenHeight;
+    drawView(whole);
+  }
+  target.endFrame();
+}
+
+}  // namespace voltea

@@ -1,0 +1,214 @@
+#pragma once
+// The running game: instances of the current room, the frame order, rooms, views, collisions,
+// the random generator and snapshots. One function (`step`) states the frame order.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/collision.h"
+#include "platform/engine/event_log.h"
+#include "platform/engine/input.h"
+#include "platform/engine/instance.h"
+#include "platform/engine/kind_registry.h"
+#include "platform/engine/random.h"
+#include "platform/engine/room.h"
+#include "platform/engine/services.h"
+#include "platform/engine/sprite.h"
+
+namespace voltea {
+
+class DrawTarget;
+
+class World {
+ public:
+  World(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites,
+        FieldSet& globals, Services services);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  const KindRegistry& kinds() const { return kinds_; }
+  const RoomRegistry& rooms() const { return rooms_; }
+  const SpriteRegistry& sprites() const { return sprites_; }
+  FieldSet& globals() { return globals_; }
+  Services& services() { return services_; }
+  EventLog& log() { return log_; }
+  Random& random() { return random_; }
+  const InputState& input() const { return input_; }
+
+  // ---- Frames -----------------------------------------------------------------------------
+  // Runs one frame with the given input. The first call enters the start room.
+  void step(const InputState& input);
+  int64_t frame() const { return frame_; }
+  // Room speed: frames per second the front end runs at.
+  int frameRate() const { return frameRate_; }
+  // Closing the game: the front end ends its loop after this frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  void setFrameRate(int fps) { frameRate_ = fps > 0 ? fps : 30; }
+  // The room entered before the first frame.
+  void setStartRoom(int room) { startRoom_ = room; }
+
+  // Pointer in room coordinates, mapped through the view under it.
+  double mouseX() const { return mouseX_; }
+  double mouseY() const { return mouseY_; }
+
+  // ---- Instances --------------------------------------------------------------------------
+  // Creates an instance; its create reaction runs at once. Returns null for an unknown kind.
+  Instance* create(int kind, double x, double y);
+  template <class T> T* create(double x, double y) {
+    return static_cast<T*>(create(T::kKindNumber, x, y));
+  }
+  // Turns `inst` into an instance of `kind` in place (same id, position in the creation order
+  // and built-in variables). The old object lives until the end of the frame so that a running
+  // reaction may finish. Returns the new instance.
+  Instance* changeKind(Instance* inst, int kind, bool runReactions = false);
+  void destroy(Instance* inst);
+
+  Instance* find(InstanceId id) const;  // null for removed or unknown ids
+  // Every live instance of `kind` or a descendant kind, in creation order.
+  void forEach(int kind, const std::function<void(Instance&)>& fn);
+  template <class T> void forEach(const std::function<void(T&)>& fn) {
+    forEach(T::kKindNumber, [&](Instance& i) { fn(static_cast<T&>(i)); });
+  }
+  size_t count(int kind) const;
+  template <class T> size_t count() const { return count(T::kKindNumber); }
+  Instance* first(int kind) const;
+  template <class T> T* first() const { return static_cast<T*>(first(T::kKindNumber)); }
+  void destroyAll(int kind);
+  // Every instance in creation order, dead ones included until swept.
+  const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+  size_t liveCount() const;
+
+  // ---- Rooms ------------------------------------------------------------------------------
+  int room() const { return room_; }
+  const std::string& roomName() const { return rooms_.name(room_); }
+  int roomWidth() const { return roomWidth_; }
+  int roomHeight() const { return roomHeight_; }
+  void setRoomSize(int w, int h) { roomWidth_ = w; roomHeight_ = h; }
+  // Takes effect when the current frame's logic has finished.
+  void gotoRoom(int room);
+  void restartRoom();
+  bool roomChangePending() const { return transition_ != Transition::None; }
+
+  std::array<ViewState, kViewCount>& views() { return views_; }
+  bool viewsEnabled() const { return viewsEnabled_; }
+  void setViewsEnabled(bool on) { viewsEnabled_ = on; }
+  std::vector<BackgroundLayer>& backgrounds() { return backgrounds_; }
+  Color& backgroundColor() { return backgroundColor_; }
+
+  // ---- Collisions -------------------------------------------------------------------------
+  Rect bbox(const Instance& inst) const;
+  bool overlaps(const Instance& a, const Instance& b) const;
+  // Whether `inst`, placed at (x, y), overlaps no solid instance other than itself.
+  bool placeFree(const Instance& inst, double x, double y);
+  // First live instance of `kind` (or descendant) that `inst` placed at (x, y) would overlap.
+  Instance* instancePlace(const Instance& inst, double x, double y, int kind);
+  // Whether the mask of `inst` overlaps the room rectangle.
+  bool overlapsRect(const Instance& inst, const Rect& rect) const;
+  Instance* instanceAtPoint(double x, double y, int kind);
+  // Moves `inst` one pixel at a time along `directionDeg` while the next pixel is free of
+  // solids, at most `maxDistance` pixels.
+  void moveContactSolid(Instance& inst, double directionDeg, double maxDistance);
+  // Whether no part of `inst` is inside the room.
+  bool outsideRoom(const Instance& inst) const;
+
+  // ---- Snapshots --------------------------------------------------------------------------
+  // The whole state as bytes, and back. `restore` reads everything first and applies nothing
+  // unless all of it reads back; the swap happens when the current frame's logic has
+  // finished (at once when called between frames).
+  std::string snapshot() const;
+  bool restore(const std::string& bytes, std::string* error = nullptr);
+  // The same through the data folder, written atomically.
+  bool writeSnapshot(const std::string& file);
+  bool restoreSnapshot(const std::string& file, std::string* error = nullptr);
+
+  // ---- Drawing ----------------------------------------------------------------------------
+  // Draws every visible instance by depth (higher first), then creation order, per view.
+  void draw(DrawTarget& target);
+
+ private:
+  friend class SnapshotCodec;
+  struct PendingState;
+
+  void enterRoom(int room, const char* how);
+  void clearInstances();
+  Instance* adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t order);
+  void runCreate(Instance& inst);
+  void motionPhase();
+  void collisionPhase();
+  void animationPhase();
+  void inputPhase();
+  void finishFrame();
+  void sweep();
+  void updateMouse();
+  const MaskShape* maskOf(const Instance& inst) const;
+  MaskPose poseOf(const Instance& inst, double x, double y) const;
+  BroadPhase& broadPhase();
+  template <class F> void eachWith(uint32_t reaction, F&& f);
+
+  const KindRegistry& kinds_;
+  const RoomRegistry& rooms_;
+  const SpriteRegistry& sprites_;
+  FieldSet& globals_;
+  Services services_;
+  EventLog log_;
+  Random random_;
+  InputState input_;
+
+  std::vector<MaskShape> masks_;  // by sprite index
+  std::vector<bool> isTarget_;    // by kind number: some kind reacts to touching it
+  std::vector<std::unique_ptr<Instance>> instances_;
+  std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind
+  std::vector<std::vector<Instance*>> byKind_;        // by exact kind number
+  std::map<InstanceId, Instance*> byId_;
+  struct StashedRoom {
+    std::vector<std::unique_ptr<Instance>> instances;
+    std::array<ViewState, kViewCount> views;
+    bool viewsEnabled = false;
+    int width = 0, height = 0;
+  };
+  std::map<int, StashedRoom> stash_;  // persistent rooms kept in memory
+  InstanceId nextId_ = 100001;
+  uint64_t nextOrder_ = 1;
+  bool hasDead_ = false;
+
+  int64_t frame_ = 0;
+  int frameRate_ = 30;
+  int startRoom_ = -1;
+  bool started_ = false;
+  int room_ = -1;
+  int roomWidth_ = 889, roomHeight_ = 500;
+  enum class Transition { None, Goto, Restart, Restore };
+  Transition transition_ = Transition::None;
+  int pendingRoom_ = -1;
+  std::unique_ptr<PendingState> pendingRestore_;
+  bool inFrame_ = false;
+
+  std::array<ViewState, kViewCount> views_{};
+  bool viewsEnabled_ = false;
+  std::vector<BackgroundLayer> backgrounds_;
+  Color backgroundColor_{0, 0, 0};
+  double mouseX_ = 0, mouseY_ = 0;
+
+  BroadPhase broad_;
+  bool broadValid_ = false;
+  bool quitRequested_ = false;
+};
+
+// Where the world draws: the window renderer or a test double.
+class DrawTarget {
+ public:
+  virtual ~DrawTarget() = default;
+  virtual void beginFrame(Color background) = 0;
+  virtual void beginView(const ViewState& view) = 0;
+  virtual void drawBackground(const BackgroundLayer& layer, int roomWidth, int roomHeight) = 0;
+  virtual Renderer& renderer() = 0;
+  virtual void endFrame() = 0;
+};
+
+}  // namespace voltea

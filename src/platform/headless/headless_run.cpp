@@ -1,0 +1,50 @@
+#include "platform/headless/headless_run.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/headless/state_dump.h"
+
+namespace voltea {
+
+bool writeFileAtomically(const std::string& path, const std::string& text) {
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    out.flush();
+    if (!out) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+int runHeadless(World& world, const HeadlessPlan& plan, std::deque<DialogAnswer>& answers) {
+  ScriptPlayer player(plan.script);
+  InputState input;
+  for (int64_t frame = 1; !plan.frames || frame <= *plan.frames; ++frame) {
+    bool goOn = player.apply(frame, input, answers);
+    world.step(input);
+    if (!goOn || world.quitRequested()) {
+      world.log().add("quit");
+      break;
+    }
+  }
+  if (!plan.dumpFile.empty()) {
+    std::string text = stateDump(world).dump(1) + "\n";
+    if (!writeFileAtomically(plan.dumpFile, text)) {
+      std::fprintf(stderr, "voltea: cannot write the dump to %s\n", plan.dumpFile.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace voltea

@@ -1,0 +1,89 @@
+#include "platform/sdl/sdl_front_end.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "content/music/sound_catalogue.h"
+#include "platform/engine/world.h"
+#include "platform/headless/headless_services.h"
+#include "platform/net/curl_http.h"
+#include "platform/sdl/sdl_browser.h"
+#include "platform/sdl/sdl_dialogs.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_window.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+namespace {
+
+// Without a server the online screens get their failure answers, as when the network is down.
+std::unique_ptr<Http> makeHttp(const std::string& server, Files& files) {
+  if (server.empty()) return std::make_unique<OfflineHttp>();
+  return std::make_unique<CurlHttp>(server, files, /*waitForAnswers=*/false);
+}
+
+}  // namespace
+
+int runWindow(const CommandLine& cl, GameContent& content, const std::string& dataDir) {
+  std::string error;
+  auto window = SdlWindow::open("Voltea", /*hidden=*/false, &error);
+  if (!window) {
+    std::fprintf(stderr, "voltea: no window: %s\n", error.c_str());
+    return 1;
+  }
+  SdlText text;
+  if (!text.ok()) std::fprintf(stderr, "voltea: %s (text is not drawn)\n", text.error().c_str());
+  SdlRenderer renderer(window->renderer(), content.sprites, text);
+  std::string spriteError;
+  renderer.loadSprites(&spriteError);
+  if (!spriteError.empty()) std::fprintf(stderr, "voltea: %s\n", spriteError.c_str());
+
+  SdlSound sound;
+  if (!sound.hasDevice()) std::fprintf(stderr, "voltea: no sound device, playing silently\n");
+  DiskFiles files(dataDir);
+  auto http = makeHttp(cl.server, files);
+  SdlDialogs dialogs(*window, renderer);
+  SdlBrowser browser;
+
+  Globals globals;
+  World world(content.kinds, content.rooms, content.sprites, globals, Services{});
+  RecordingAdverts adverts(world.log());  // the desktop shows no adverts, only notes them
+  Services& s = world.services();
+  s.sound = &sound;
+  s.files = &files;
+  s.http = http.get();
+  s.dialogs = &dialogs;
+  s.browser = &browser;
+  s.window = window.get();
+  s.adverts = &adverts;
+  s.os = cl.os == "android" ? OsType::Android : OsType::Desktop;
+  world.random().reseed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+  world.setStartRoom(content.startRoom);
+
+  // Fixed steps at the game's frame rate; drawing once per step keeps motion even.
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  double next = static_cast<double>(SDL_GetPerformanceCounter());
+  InputState input;
+  while (!world.quitRequested()) {
+    if (!window->pollEvents(input)) break;
+    world.step(input);
+    world.draw(renderer);
+    renderer.endFrame();
+    next += ticksPerSecond / world.frameRate();
+    double now = static_cast<double>(SDL_GetPerformanceCounter());
+    if (next > now) {
+      SDL_Delay(static_cast<Uint32>((next - now) * 1000.0 / ticksPerSecond));
+    } else if (now - next > ticksPerSecond / 4) {
+      next = now;  // far behind (a dialog, a stall): do not rush to catch up
+    }
+  }
+  sound.stopAll();
+  return 0;
+}
+
+}  // namespace voltea

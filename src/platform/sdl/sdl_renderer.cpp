@@ -1,0 +1,348 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/input.h"
+#include "platform/sdl/sdl_art_canvas.h"
+
+namespace voltea {
+
+namespace {
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+constexpr float kFullUv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+
+SDL_Color vertexColor(Color c, double alpha) {
+  return SDL_Color{c.r, c.g, c.b, static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))};
+}
+}  // namespace
+
+Letterbox Letterbox::fit(int outputWidth, int outputHeight) {
+  Letterbox box;
+  double sx = double(outputWidth) / kScreenWidth, sy = double(outputHeight) / kScreenHeight;
+  box.scale = std::max(1e-6, std::min(sx, sy));
+  box.offsetX = (outputWidth - kScreenWidth * box.scale) / 2;
+  box.offsetY = (outputHeight - kScreenHeight * box.scale) / 2;
+  return box;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const SpriteRegistry& sprites, SdlText& text)
+    : sdl_(sdl), sprites_(sprites), text_(text) {
+  verts_.reserve(512);
+  indices_.reserve(1536);
+  points_.reserve(256);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& frames : textures_)
+    for (SDL_Texture* t : frames)
+      if (t) SDL_DestroyTexture(t);
+}
+
+double SdlRenderer::paintScale(int width, int height, int maxTexture) {
+  int side = std::max(width, height);
+  double scale = side <= 160 ? 2.0 : side <= 400 ? 1.5 : 1.0;
+  if (maxTexture > 0) scale = std::min(scale, double(maxTexture) / std::max(1, side));
+  return scale;
+}
+
+int SdlRenderer::loadSprites(std::string* error) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl_, &info);
+  int maxTexture = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
+                            info.max_texture_height > 0 ? info.max_texture_height : 8192);
+  for (auto& frames : textures_)
+    for (SDL_Texture* t : frames)
+      if (t) SDL_DestroyTexture(t);
+  textures_.assign(sprites_.size(), {});
+  std::vector<uint8_t> rgba;
+  int painted = 0;
+  for (size_t i = 0; i < sprites_.size(); ++i) {
+    const SpriteDef& def = sprites_.at(int(i));
+    if (!def.paint) continue;
+    double scale = paintScale(def.width, def.height, maxTexture);
+    RasterCanvas canvas(def.width, def.height, scale, &text_);
+    auto& frames = textures_[i];
+    frames.assign(size_t(std::max(1, def.frames)), nullptr);
+    for (int f = 0; f < std::max(1, def.frames); ++f) {
+      canvas.clear();
+      def.paint(canvas, f);
+      canvas.toRgba(rgba);
+      SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         canvas.pixelWidth(), canvas.pixelHeight());
+      if (!t) {
+        if (error) *error = "texture for " + def.name + ": " + SDL_GetError();
+        continue;
+      }
+      SDL_UpdateTexture(t, nullptr, rgba.data(), canvas.pixelWidth() * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      frames[size_t(f)] = t;
+      ++painted;
+    }
+  }
+  return painted;
+}
+
+// ---- Frame and views -------------------------------------------------------------------
+
+void SdlRenderer::beginFrame(Color background) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  box_ = Letterbox::fit(w, h);
+  quads_ = 0;
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  SDL_FRect screen{float(box_.offsetX), float(box_.offsetY), float(kScreenWidth * box_.scale),
+                   float(kScreenHeight * box_.scale)};
+  SDL_SetRenderDrawColor(sdl_, background.r, background.g, background.b, 255);
+  SDL_RenderFillRectF(sdl_, &screen);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  beginView(ViewState{});
+}
+
+void SdlRenderer::setTransform(double vx, double vy, double vw, double vh, double angle,
+                               double portX, double portY, double portW, double portH) {
+  double s = box_.scale;
+  double kx = portW / std::max(1e-9, vw), ky = portH / std::max(1e-9, vh);
+  double a = degToRad(angle), co = std::cos(a), si = std::sin(a);
+  double cx = vx + vw / 2, cy = vy + vh / 2;
+  double pcx = portX + portW / 2, pcy = portY + portH / 2;
+  m_.a = s * co * kx;
+  m_.b = s * si * ky;
+  m_.d = -s * si * kx;
+  m_.e = s * co * ky;
+  m_.c = s * pcx + box_.offsetX - m_.a * cx - m_.b * cy;
+  m_.f = s * pcy + box_.offsetY - m_.d * cx - m_.e * cy;
+  unitScale_ = std::sqrt(std::abs(m_.a * m_.e - m_.b * m_.d));
+}
+
+void SdlRenderer::beginView(const ViewState& view) {
+  view_ = view;
+  screenMode_ = false;
+  setTransform(view.x, view.y, view.w, view.h, view.angle, view.portX, view.portY, view.portW,
+               view.portH);
+  double s = box_.scale;
+  int x0 = int(std::floor(box_.offsetX + view.portX * s));
+  int y0 = int(std::floor(box_.offsetY + view.portY * s));
+  int x1 = int(std::ceil(box_.offsetX + (view.portX + view.portW) * s));
+  int y1 = int(std::ceil(box_.offsetY + (view.portY + view.portH) * s));
+  clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(sdl_, &clip_);
+}
+
+void SdlRenderer::beginScreen() {
+  ViewState screen;
+  beginView(screen);
+  screenMode_ = true;
+}
+
+void SdlRenderer::endFrame() {
+  text_.endFrame();
+  SDL_RenderPresent(sdl_);
+}
+
+void SdlRenderer::drawBackground(const BackgroundLayer& layer, int roomWidth, int roomHeight) {
+  if (!layer.visible || !sprites_.valid(layer.sprite)) return;
+  const auto& frames = textures_[size_t(layer.sprite)];
+  if (frames.empty() || !frames[0]) return;
+  const SpriteDef& def = sprites_.at(layer.sprite);
+  double pw = layer.stretch ? roomWidth : def.width, ph = layer.stretch ? roomHeight : def.height;
+  if (pw <= 0 || ph <= 0) return;
+  // The room rectangle the current view can show (turned views show a larger one).
+  double a = degToRad(view_.angle), co = std::abs(std::cos(a)), si = std::abs(std::sin(a));
+  double hw = (view_.w * co + view_.h * si) / 2, hh = (view_.w * si + view_.h * co) / 2;
+  double cx = view_.x + view_.w / 2, cy = view_.y + view_.h / 2;
+  int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+  if (layer.tileX) {
+    i0 = int(std::floor((cx - hw - layer.x) / pw));
+    i1 = int(std::floor((cx + hw - layer.x) / pw));
+  }
+  if (layer.tileY) {
+    j0 = int(std::floor((cy - hh - layer.y) / ph));
+    j1 = int(std::floor((cy + hh - layer.y) / ph));
+  }
+  if (double(i1 - i0 + 1) * (j1 - j0 + 1) > 4096) return;  // a picture far too small to tile
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
+      double x = layer.x + i * pw, y = layer.y + j * ph;
+      double xy[8] = {x, y, x + pw, y, x + pw, y + ph, x, y + ph};
+      quad(frames[0], xy, kFullUv, layer.blend, layer.alpha);
+    }
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+bool SdlRenderer::offClip(const float* xs, const float* ys, int n) const {
+  float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+  for (int i = 1; i < n; ++i) {
+    minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+    minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+  }
+  return maxX < clip_.x || maxY < clip_.y || minX > clip_.x + clip_.w || minY > clip_.y + clip_.h;
+}
+
+void SdlRenderer::quad(SDL_Texture* tex, const double (&xy)[8], const float (&uv)[8], Color color,
+                       double alpha) {
+  float xs[4], ys[4];
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = m_.px(xy[i * 2], xy[i * 2 + 1]);
+    ys[i] = m_.py(xy[i * 2], xy[i * 2 + 1]);
+  }
+  if (offClip(xs, ys, 4)) return;
+  SDL_Color col = vertexColor(color, alpha);
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{xs[i], ys[i]}, col, {uv[i * 2], uv[i * 2 + 1]}};
+  SDL_RenderGeometry(sdl_, tex, v, 4, kQuadIndices, 6);
+  ++quads_;
+}
+
+void SdlRenderer::drawSprite(int sprite, double frame, double x, double y, double xscale,
+                             double yscale, double angle, Color blend, double alpha) {
+  if (!sprites_.valid(sprite) || alpha <= 0) return;
+  const auto& frames = textures_[size_t(sprite)];
+  if (frames.empty()) return;
+  int n = int(frames.size());
+  double fl = std::floor(frame);
+  int f = std::isfinite(fl) ? int(std::fmod(fl, n)) : 0;
+  if (f < 0) f += n;
+  SDL_Texture* tex = frames[size_t(f)];
+  if (!tex) return;
+  const SpriteDef& def = sprites_.at(sprite);
+  double l = -def.originX * xscale, r = (def.width - def.originX) * xscale;
+  double t = -def.originY * yscale, b = (def.height - def.originY) * yscale;
+  double xy[8] = {l, t, r, t, r, b, l, b};
+  if (angle != 0) {
+    double a = degToRad(angle), co = std::cos(a), si = std::sin(a);
+    for (int i = 0; i < 4; ++i) {
+      double lx = xy[i * 2], ly = xy[i * 2 + 1];
+      xy[i * 2] = lx * co + ly * si;
+      xy[i * 2 + 1] = -lx * si + ly * co;
+    }
+  }
+  for (int i = 0; i < 4; ++i) xy[i * 2] += x, xy[i * 2 + 1] += y;
+  quad(tex, xy, kFullUv, blend, alpha);
+}
+
+void SdlRenderer::drawText(double x, double y, std::string_view text, const TextStyle& style) {
+  if (text.empty() || style.size <= 0) return;
+  int px = std::clamp(int(std::lround(style.size * unitScale_)), 4, 300);
+  int outline = style.outlineWidth > 0
+                    ? std::max(1, int(std::lround(style.outlineWidth * unitScale_)))
+                    : 0;
+  const SdlText::Texture& t = text_.texture(sdl_, text, px, style, outline);
+  if (!t.texture) return;
+  double k = double(style.size) / px;  // room pixels per texture pixel
+  double tw = t.width * k, th = t.height * k, pad = t.pad * k;
+  double x0 = x - pad;
+  if (style.align == TextAlign::Center) x0 = x - tw / 2;
+  if (style.align == TextAlign::Right) x0 = x - tw + pad;
+  double y0 = y - pad;
+  double xy[8] = {x0, y0, x0 + tw, y0, x0 + tw, y0 + th, x0, y0 + th};
+  quad(t.texture, xy, kFullUv, Color{255, 255, 255}, 1.0);
+}
+
+void SdlRenderer::fillPolygon(const Vec2* points, size_t n, Color color, double alpha) {
+  if (n < 3) return;
+  SDL_Color col = vertexColor(color, alpha);
+  double cx = 0, cy = 0;
+  for (size_t i = 0; i < n; ++i) cx += points[i].x, cy += points[i].y;
+  cx /= double(n), cy /= double(n);
+  verts_.clear();
+  indices_.clear();
+  verts_.push_back(SDL_Vertex{{m_.px(cx, cy), m_.py(cx, cy)}, col, {0, 0}});
+  for (size_t i = 0; i < n; ++i)
+    verts_.push_back(SDL_Vertex{{m_.px(points[i].x, points[i].y), m_.py(points[i].x, points[i].y)}, col, {0, 0}});
+  for (size_t i = 0; i < n; ++i) {
+    indices_.push_back(0);
+    indices_.push_back(int(1 + i));
+    indices_.push_back(int(1 + (i + 1) % n));
+  }
+  SDL_RenderGeometry(sdl_, nullptr, verts_.data(), int(verts_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+// A closed outline `width` room pixels wide, centred on the polygon's edges.
+void SdlRenderer::strokePolygon(const Vec2* points, size_t n, double width, Color color,
+                                double alpha) {
+  if (n < 2) return;
+  SDL_Color col = vertexColor(color, alpha);
+  verts_.clear();
+  indices_.clear();
+  double h = width / 2;
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 p = points[i], q = points[(i + 1) % n];
+    double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+    if (len < 1e-9) continue;
+    double nx = -dy / len * h, ny = dx / len * h;
+    // Extend along the edge so corners close.
+    double ex = dx / len * h, ey = dy / len * h;
+    Vec2 c[4] = {{p.x - ex + nx, p.y - ey + ny}, {q.x + ex + nx, q.y + ey + ny},
+                 {q.x + ex - nx, q.y + ey - ny}, {p.x - ex - nx, p.y - ey - ny}};
+    int base = int(verts_.size());
+    for (Vec2 v : c) verts_.push_back(SDL_Vertex{{m_.px(v.x, v.y), m_.py(v.x, v.y)}, col, {0, 0}});
+    for (int k : kQuadIndices) indices_.push_back(base + k);
+  }
+  if (!verts_.empty())
+    SDL_RenderGeometry(sdl_, nullptr, verts_.data(), int(verts_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+void SdlRenderer::drawRect(double x1, double y1, double x2, double y2, Color color, double alpha,
+                           bool outline) {
+  Vec2 pts[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+  if (outline) strokePolygon(pts, 4, 1.0, color, alpha);
+  else fillPolygon(pts, 4, color, alpha);
+}
+
+void SdlRenderer::ellipsePoints(double cx, double cy, double rx, double ry) {
+  points_.clear();
+  int n = std::clamp(int(std::ceil(std::max(rx, ry) * unitScale_ * 0.8)), 16, 128);
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * kPi * i / n;
+    points_.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+  }
+}
+
+void SdlRenderer::roundRectPoints(double x1, double y1, double x2, double y2, double radius) {
+  points_.clear();
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  double r = std::clamp(radius, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+  int q = std::clamp(int(std::ceil(r * unitScale_ * 0.4)), 2, 16);
+  const double cxs[4] = {x2 - r, x1 + r, x1 + r, x2 - r};
+  const double cys[4] = {y2 - r, y2 - r, y1 + r, y1 + r};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= q; ++i) {
+      double a = kPi / 2 * (k + double(i) / q);
+      points_.push_back({cxs[k] + r * std::cos(a), cys[k] + r * std::sin(a)});
+    }
+}
+
+void SdlRenderer::drawRoundRect(double x1, double y1, double x2, double y2, double radius,
+                                Color color, double alpha, bool outline) {
+  roundRectPoints(x1, y1, x2, y2, radius);
+  if (outline) strokePolygon(points_.data(), points_.size(), 1.0, color, alpha);
+  else fillPolygon(points_.data(), points_.size(), color, alpha);
+}
+
+void SdlRenderer::drawEllipse(double cx, double cy, double rx, double ry, Color color,
+                              double alpha, bool outline) {
+  ellipsePoints(cx, cy, rx, ry);
+  if (outline) strokePolygon(points_.data(), points_.size(), 1.0, color, alpha);
+  else fillPolygon(points_.data(), points_.size(), color, alpha);
+}
+
+void SdlRenderer::drawLine(double x1, double y1, double x2, double y2, double width, Color color,
+                           double alpha) {
+  double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+  if (len < 1e-9) return;
+  double h = std::max(width, 1.0 / std::max(unitScale_, 1e-9)) / 2;
+  double nx = -dy / len * h, ny = dx / len * h;
+  Vec2 pts[4] = {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
+  fillPolygon(pts, 4, color, alpha);
+}
+
+}  // namespace voltea

@@ -1,0 +1,103 @@
+#include "platform/services/files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+namespace fs = std::filesystem;
+
+namespace voltea {
+
+bool Files::validName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+DiskFiles::DiskFiles(std::string root) : root_(std::move(root)) {
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+}
+
+std::string DiskFiles::full(const std::string& name) const { return root_ + "/" + name; }
+
+bool DiskFiles::exists(const std::string& name) const {
+  if (!validName(name)) return false;
+  std::error_code ec;
+  return fs::is_regular_file(full(name), ec);
+}
+
+std::optional<std::string> DiskFiles::read(const std::string& name) const {
+  if (!validName(name)) return std::nullopt;
+  std::ifstream in(full(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool DiskFiles::write(const std::string& name, std::string_view bytes) {
+  if (!validName(name)) return false;
+  std::string target = full(name);
+  std::error_code ec;
+  fs::create_directories(fs::path(target).parent_path(), ec);
+  static std::atomic<unsigned> counter{0};
+  std::string temp = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) { ::close(fd); ::unlink(temp.c_str()); return false; }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  // Keep the permissions of a file being replaced (login state is owner-only).
+  struct stat old{};
+  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool DiskFiles::remove(const std::string& name) {
+  if (!validName(name)) return false;
+  std::error_code ec;
+  return fs::remove(full(name), ec);
+}
+
+std::vector<std::string> DiskFiles::list(const std::string& subfolder) const {
+  std::vector<std::string> names;
+  if (!subfolder.empty() && !validName(subfolder)) return names;
+  std::error_code ec;
+  fs::path dir = subfolder.empty() ? fs::path(root_) : fs::path(full(subfolder));
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool DiskFiles::makePrivate(const std::string& name) {
+  if (!validName(name)) return false;
+  return ::chmod(full(name).c_str(), 0600) == 0;
+}
+
+}  // namespace voltea

@@ -1,0 +1,117 @@
+#include "play/pieces.h"
+
+#include <cstdio>
+
+#include "platform/engine/world.h"
+#include "play/balls.h"
+#include "play/kind_sprite.h"
+#include "play/speed_tables.h"
+#include "play/theme.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+void PIEZA::scroll() {
+  const Globals& g = globalsOf(world());
+  if (auto speed = scrollSpeedFor(g.velocidad, g.fraps)) {
+    hspeed = -*speed;
+    vspeed = 0;
+  }
+}
+
+void PIEZA::leaveWhenPast() {
+  // Pieces come in from the right; once wholly past the left edge they are gone for good.
+  if (world().bbox(*this).right < 0) destroy();
+}
+
+// ---- Floors -----------------------------------------------------------------------------
+
+void PISO::onCreate() {
+  takeFloorStyle();
+  tintFromTheme(*this);
+}
+
+void PISO::onBeginStep() { tintFromTheme(*this); }
+
+void PISO::takeFloorStyle() {
+  int nn = floorNumber();
+  if (nn == 0) {
+    sprite = kindSprite(*this);
+  } else {
+    // Three styles of the six floor numbers, looked up once.
+    static CachedSprite styles[3][11] = {
+        {CachedSprite("SP1_00"), CachedSprite("SP1_01"), CachedSprite("SP1_02"), CachedSprite("SP1_03"),
+         CachedSprite("SP1_04"), CachedSprite("SP1_05"), CachedSprite("SP1_06"), CachedSprite("SP1_07"),
+         CachedSprite("SP1_08"), CachedSprite("SP1_09"), CachedSprite("SP1_10")},
+        {CachedSprite("SP2_00"), CachedSprite("SP2_01"), CachedSprite("SP2_02"), CachedSprite("SP2_03"),
+         CachedSprite("SP2_04"), CachedSprite("SP2_05"), CachedSprite("SP2_06"), CachedSprite("SP2_07"),
+         CachedSprite("SP2_08"), CachedSprite("SP2_09"), CachedSprite("SP2_10")},
+        {CachedSprite("SP3_00"), CachedSprite("SP3_01"), CachedSprite("SP3_02"), CachedSprite("SP3_03"),
+         CachedSprite("SP3_04"), CachedSprite("SP3_05"), CachedSprite("SP3_06"), CachedSprite("SP3_07"),
+         CachedSprite("SP3_08"), CachedSprite("SP3_09"), CachedSprite("SP3_10")}};
+    int style = static_cast<int>(globalsOf(world()).pisos);
+    if (style < 1 || style > 3) style = 1;
+    sprite = styles[style - 1][nn].get(world().sprites());
+  }
+  imageIndex = 0;
+  imageSpeed = 1;
+}
+
+void PISO_01e::touchBall(Ball& ball) {
+  // The strip just left of the block's position, reaching 50 pixels down: a ball in it has
+  // run into the block's face.
+  Rect face{x - 30, y, x, y + 50};
+  if (!world().overlapsRect(ball, face)) return;
+  Instance* hazard = world().changeKind(this, OP_01::kKindNumber);
+  if (!hazard) return;
+  hazard->solid = false;
+  hazard->sprite = kindSprite(*hazard);
+}
+
+void PISO_AFUERA::onCreate() { blackOut(); }
+
+void PISO_AFUERA::blackOut() {
+  blend = Color{0, 0, 0};
+  alpha = 1;
+}
+
+// ---- Hazards ----------------------------------------------------------------------------
+
+void PELIGRO::onCreate() {
+  if (sprite < 0) sprite = kindSprite(*this);
+}
+
+void PELIGRO::onEndStep() {
+  double s = spin();
+  if (s != 0) angle += perFrame(s, globalsOf(world()).fraps);
+  leaveWhenPast();
+}
+
+// ---- Decorations ------------------------------------------------------------------------
+
+void DECORACION::onCreate() {
+  if (sprite < 0) sprite = kindSprite(*this);
+}
+
+void O_DECO_000::onRoomStart() {
+  if (globalsOf(world()).low == 1) destroy();
+}
+
+void O_DECO_007::onRoomStart() {
+  if (globalsOf(world()).low == 1) destroy();
+}
+
+void O_DECO_007::onEndStep() {
+  angle += perFrame(4, globalsOf(world()).fraps);
+  leaveWhenPast();
+}
+
+void O_DECO_012::onRoomStart() {
+  if (globalsOf(world()).low == 1) destroy();
+}
+
+void O_DECO_012::onAnimationEnd() {
+  if (globalsOf(world()).save > 0) destroy();
+}
+
+}  // namespace voltea

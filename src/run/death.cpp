@@ -1,0 +1,58 @@
+#include "run/death.h"
+
+#include <string>
+
+#include "content/music/sound_catalogue.h"
+#include "platform/engine/world.h"
+#include "play/balls.h"
+#include "play/speed_tables.h"
+#include "run/hud.h"
+#include "run/practice.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+void stopDeathStoppedSounds(World& world) {
+  Sound* sound = world.services().sound;
+  if (!sound) return;
+  sound->stop(std::string(music::kDeathSound));
+  sound->stop(std::string(music::kMenuMusic));
+  for (int level = 1; level <= music::kLevelCount; ++level)
+    sound->stop(std::string(music::levelSongName(level)));
+}
+
+void P_MUERTE::onCreate() {
+  Globals& g = globalsOf(world());
+  g.velocidad = -1;
+  world().forEach<Ball>([&](Ball& ball) { ball.removeBy(*this); });
+  world().destroyAll(O_PAUSE_MODE::kKindNumber);
+  Adverts* ads = world().services().adverts;
+  bool normal = same(g.save, 0);
+  if (normal && ads) ads->load();
+  sprite = world().sprites().find("S_MUERTE_LOL");
+  imageIndex = 0;
+  imageSpeed = perFrame(1, g.fraps);
+  stopDeathStoppedSounds(world());
+  if (Sound* sound = world().services().sound; sound && same(g.audio, 0))
+    sound->play(std::string(music::kDeathSound), false);
+  if (normal) {
+    if (g.admob >= 6) {
+      if (ads) ads->show();
+      g.admob = 0;
+    } else {
+      g.admob += 1;
+    }
+  }
+}
+
+void P_MUERTE::onAnimationEnd() {
+  imageSpeed = 0;
+  Globals& g = globalsOf(world());
+  if (same(g.save, 0)) {
+    world().restartRoom();
+    return;
+  }
+  returnToCheckpoint(world());
+}
+
+}  // namespace voltea

@@ -1,0 +1,17 @@
+#include "shell/game_content.h"
+
+#include "content/rooms/rooms.h"
+#include "content/sprites/sprites.h"
+#include "shell/kinds.h"
+
+namespace voltea {
+
+void buildGameContent(GameContent& content) {
+  registerSprites(content.sprites);
+  registerKinds(content.kinds);
+  content.kinds.finalize();
+  registerRooms(content.rooms, content.kinds);
+  content.startRoom = content.rooms.find(kStartRoomName);
+}
+
+}  // namespace voltea

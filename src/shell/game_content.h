@@ -1,0 +1,22 @@
+#pragma once
+// Everything the game is made of: its kinds, sprites and rooms, registered once at start-up.
+#include "platform/engine/kind_registry.h"
+#include "platform/engine/room.h"
+#include "platform/engine/sprite.h"
+
+namespace voltea {
+
+struct GameContent {
+  KindRegistry kinds;
+  RoomRegistry rooms;
+  SpriteRegistry sprites;
+  int startRoom = -1;
+};
+
+// Registers every kind, sprite and room; the kind registry comes back finalized.
+void buildGameContent(GameContent& content);
+
+// The first room of the game.
+constexpr const char* kStartRoomName = "room_inicio";
+
+}  // namespace voltea

@@ -5,18 +5,15 @@
 #include <memory>
 #include <sstream>
 
-#include "content/music/sound_catalogue.h"
 #include "platform/engine/world.h"
 #include "platform/headless/headless_run.h"
-#include "platform/headless/headless_services.h"
-#include "platform/headless/headless_sound.h"
 #include "platform/headless/script.h"
 #include "platform/headless/state_dump.h"
-#include "platform/net/curl_http.h"
 #include "platform/sdl/sdl_paths.h"
 #include "shell/command_line.h"
 #include "shell/game_content.h"
 #include "shell/globals.h"
+#include "shell/headless_game.h"
 #include "platform/sdl/sdl_front_end.h"
 
 using namespace voltea;
@@ -52,36 +49,14 @@ int runHeadlessGame(const CommandLine& cl, GameContent& content, const std::stri
   for (const auto& e : script) quits |= e.verb == ScriptEvent::Verb::Quit;
   if (!cl.frames && !quits) return usageError("a headless run needs --frames N or a script that quits");
 
-  EventLog* logPtr = nullptr;
-  std::deque<DialogAnswer> answers;
-  DiskFiles files(dataDir);
-  HeadlessSound sound(music::soundLengths());
-  Globals globals;
-  // The world owns the log the services write to; they are built around it below.
-  Services services;
-  World world(content.kinds, content.rooms, content.sprites, globals, services);
-  logPtr = &world.log();
-  logPtr->setEnabled(true);
-  LoggingSound loggingSound(sound, *logPtr);
-  std::unique_ptr<Http> transport;
-  if (cl.server.empty()) transport = std::make_unique<OfflineHttp>();
-  else transport = std::make_unique<CurlHttp>(cl.server, files, /*waitForAnswers=*/true);
-  LoggingHttp http(*transport, *logPtr);
-  HeadlessDialogs dialogs(*logPtr, answers);
-  HeadlessBrowser browser(*logPtr);
-  HeadlessWindow window(*logPtr);
-  RecordingAdverts adverts(*logPtr);
-  Services& s = world.services();
-  s.sound = &loggingSound;
-  s.files = &files;
-  s.http = &http;
-  s.dialogs = &dialogs;
-  s.browser = &browser;
-  s.window = &window;
-  s.adverts = &adverts;
-  s.os = cl.os == "android" ? OsType::Android : OsType::Desktop;
-
-  world.random().reseed(cl.seed);
+  HeadlessOptions options;
+  options.dataDir = dataDir;
+  options.server = cl.server;
+  options.os = cl.os == "android" ? OsType::Android : OsType::Desktop;
+  options.seed = cl.seed;
+  HeadlessGame game(content, options);
+  World& world = game.world();
+  Globals& globals = game.globals();
   if (!cl.room.empty()) globals.reset();
   world.setStartRoom(room);
   for (const auto& [name, value] : cl.sets) {
@@ -89,7 +64,7 @@ int runHeadlessGame(const CommandLine& cl, GameContent& content, const std::stri
     if (!setGlobal(world, name, value, error)) return usageError(error);
   }
   HeadlessPlan plan{cl.frames, std::move(script), cl.dump};
-  return runHeadless(world, plan, answers);
+  return runHeadless(world, plan, game.answers());
 }
 
 }  // namespace

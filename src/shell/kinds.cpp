@@ -1,14 +1,13 @@
 #include "shell/kinds.h"
 
-#include "menus/placeholder_menu.h"
+#include "menus/menu_kinds.h"
 #include "play/balls.h"
 #include "play/effects.h"
 #include "play/level_start.h"
 #include "play/music_controller.h"
 #include "play/pieces.h"
 #include "play/portals.h"
-#include "run/death.h"
-#include "run/hud.h"
+#include "run/run_kinds.h"
 #include "shell/startup.h"
 
 namespace voltea {
@@ -137,18 +136,6 @@ void registerControllers(KindRegistry& k) {
   k.add<object107>();
 }
 
-void registerRun(KindRegistry& k) {
-  k.add<P_MUERTE>();
-  k.add<HudObject>();
-  k.add<la_wea_sida, HudObject>();
-  k.add<O_PROGRESS_BAR, HudObject>();
-  k.add<O_BARRITA_10, HudObject>();
-  k.add<O_SAVE_MAS, HudObject>();
-  k.add<O_SAVE_MENOS, HudObject>();
-  k.add<O_PAUSE_MODE, HudObject>();
-  k.add<O_LEVEL_COMPLETED, HudObject>();
-}
-
 }  // namespace
 
 void registerKinds(KindRegistry& kinds) {
@@ -156,8 +143,8 @@ void registerKinds(KindRegistry& kinds) {
   registerBalls(kinds);
   registerEffects(kinds);
   registerControllers(kinds);
-  registerRun(kinds);
-  registerPlaceholderMenu(kinds);
+  registerRunKinds(kinds);
+  registerMenuKinds(kinds);
 }
 
 }  // namespace voltea

@@ -34,6 +34,7 @@ Usage:
 
 DATABASE is sqlite:PATH (one file, WAL mode) or postgresql://USER@HOST:PORT/NAME
 (any libpq address). Several server processes may share one PostgreSQL database.
+Keep a database password in ~/.pgpass or PGPASSWORD rather than on the command line.
 
 Options:
   --listen HOST:PORT       address to listen on (port 0 picks a free one)

@@ -23,6 +23,7 @@ CREATE TABLE IF NOT EXISTS failed_logins (
   name_key TEXT NOT NULL,
   at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS failed_logins_by_name ON failed_logins(name_key, at);
+CREATE INDEX IF NOT EXISTS failed_logins_by_time ON failed_logins(at);
 CREATE TABLE IF NOT EXISTS levels (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL,
@@ -53,6 +54,7 @@ CREATE TABLE IF NOT EXISTS failed_logins (
   name_key TEXT NOT NULL,
   at BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS failed_logins_by_name ON failed_logins(name_key, at);
+CREATE INDEX IF NOT EXISTS failed_logins_by_time ON failed_logins(at);
 CREATE TABLE IF NOT EXISTS levels (
   id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
   name TEXT NOT NULL,
@@ -126,7 +128,8 @@ std::int64_t LevelStore::countFailedLogins(std::string_view name, std::int64_t s
 void LevelStore::recordFailedLogin(std::string_view name, std::int64_t now, std::int64_t forgetBefore) {
   std::string key = nameKey(name);
   WriteTransaction tx(*db_);
-  db_->query("DELETE FROM failed_logins WHERE name_key = ? AND at < ?", {key, forgetBefore});
+  // Every old failure goes, not only this name's: names tried once would otherwise stay forever.
+  db_->query("DELETE FROM failed_logins WHERE at < ?", {forgetBefore});
   db_->query("INSERT INTO failed_logins (name_key, at) VALUES (?, ?)", {key, now});
   tx.commit();
 }

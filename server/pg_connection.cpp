@@ -153,13 +153,23 @@ std::unique_ptr<SqlConnection> openConnection(const std::string& url) {
 }
 
 std::string redactDatabaseUrl(const std::string& url) {
-  auto scheme = url.find("://");
-  if (scheme == std::string::npos) return url;
-  auto at = url.find('@', scheme + 3);
-  if (at == std::string::npos) return url;
-  auto colon = url.find(':', scheme + 3);
-  if (colon == std::string::npos || colon > at) return url;
-  return url.substr(0, colon + 1) + "***" + url.substr(at);
+  std::string out = url;
+  auto scheme = out.find("://");
+  if (scheme != std::string::npos) {
+    auto at = out.find('@', scheme + 3);
+    auto colon = out.find(':', scheme + 3);
+    if (at != std::string::npos && colon != std::string::npos && colon < at)
+      out = out.substr(0, colon + 1) + "***" + out.substr(at);
+  }
+  // libpq also takes the password as a query parameter: "?password=..." or "&password=...".
+  for (std::size_t from = out.find('?'); from != std::string::npos; from = out.find('&', from + 1)) {
+    constexpr std::string_view kKey = "password=";
+    if (out.compare(from + 1, kKey.size(), kKey) != 0) continue;
+    auto value = from + 1 + kKey.size();
+    auto end = out.find('&', value);
+    out.replace(value, (end == std::string::npos ? out.size() : end) - value, "***");
+  }
+  return out;
 }
 
 }  // namespace voltea::server

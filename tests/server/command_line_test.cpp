@@ -37,4 +37,7 @@ TEST(DatabaseAddress, PasswordIsKeptOutOfLogs) {
   EXPECT_EQ(redactDatabaseUrl("postgresql://voltea:s3cret@db:5432/levels"), "postgresql://voltea:***@db:5432/levels");
   EXPECT_EQ(redactDatabaseUrl("postgresql://voltea@db/levels"), "postgresql://voltea@db/levels");
   EXPECT_EQ(redactDatabaseUrl("sqlite:/var/lib/x.db"), "sqlite:/var/lib/x.db");
+  EXPECT_EQ(redactDatabaseUrl("postgresql://db/levels?user=v&password=s3cret&sslmode=require"),
+            "postgresql://db/levels?user=v&password=***&sslmode=require");
+  EXPECT_EQ(redactDatabaseUrl("postgresql:///levels?password=s3cret"), "postgresql:///levels?password=***");
 }

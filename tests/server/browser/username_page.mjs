@@ -142,16 +142,28 @@ try {
   const title = await evaluate('document.title');
   if (title !== 'Cambiar nombre de usuario') fail(`page title is ${title}`);
 
-  // Typed as a player would, then sent with the button.
-  loaded = cdp.once('Page.loadEventFired');
-  await evaluate(`(() => {
-    document.getElementById('userName').value = 'Ana';
-    document.getElementById('password').value = 'clave+1';
-    document.getElementById('newUserName').value = 'Ana Ñandú';
-    document.getElementById('send').click();
-  })()`);
-  await loaded;
-  const message = await evaluate("document.getElementById('message') && document.getElementById('message').textContent");
+  // Typed key by key into the focused fields and sent with a mouse click on the button.
+  const fillAndSend = async (fields) => {
+    for (const [id, text] of Object.entries(fields)) {
+      await evaluate(`document.getElementById('${id}').focus()`);
+      await cdp.send('Input.insertText', { text }, sessionId);
+    }
+    const { x, y } = await evaluate(`(() => {
+      const button = document.getElementById('send');
+      button.scrollIntoView({ block: 'center' });
+      const r = button.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+    const sent = cdp.once('Page.loadEventFired');
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await cdp.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 }, sessionId);
+    await sent;
+    return evaluate("document.getElementById('message') && document.getElementById('message').textContent");
+  };
+
+  const refused = await fillAndSend({ userName: 'Ana', password: 'wrong', newUserName: 'Otra' });
+  if (!refused || !refused.includes('contraseña')) fail(`a wrong password answered: ${refused}`);
+  const message = await fillAndSend({ userName: 'Ana', password: 'clave+1', newUserName: 'Ana Ñandú' });
   if (!message || !message.includes('Ana Ñandú')) fail(`unexpected answer page: ${message}`);
 
   const login = await post(base, '/alv/accounts/loginQVAccount.php',

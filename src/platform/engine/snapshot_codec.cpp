@@ -445,7 +445,6 @@ void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.stash_.clear();
   w.frameRate_ = state.frameRate;
   w.nextId_ = state.nextId;
-  w.nextOrder_ = state.nextOrder;
   w.random_.setState(state.random);
   w.backgroundColor_ = state.backgroundColor;
   w.backgrounds_ = std::move(state.backgrounds);
@@ -466,9 +465,12 @@ void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.roomHeight_ = state.current.height;
   w.viewsEnabled_ = state.current.viewsEnabled;
   w.views_ = state.current.views;
+  // Instances come back in their saved order; numbering them afresh keeps that order, and the
+  // counter goes on from the saved one so that a restored state saves the same bytes again.
+  uint64_t order = 0;
   for (auto& inst : state.current.instances) {
     InstanceId id = inst->id_;
-    w.adopt(std::move(inst), id, w.nextOrder_++);
+    w.adopt(std::move(inst), id, order++);
   }
   for (auto& r : state.stashed) {
     World::StashedRoom kept;
@@ -477,9 +479,10 @@ void SnapshotCodec::apply(World& w, SnapshotState state) {
     kept.viewsEnabled = r.viewsEnabled;
     kept.views = r.views;
     install(r, kept.instances);
-    for (auto& inst : kept.instances) inst->order_ = w.nextOrder_++;
+    for (auto& inst : kept.instances) inst->order_ = order++;
     w.stash_[r.room] = std::move(kept);
   }
+  w.nextOrder_ = std::max<uint64_t>(state.nextOrder, order);
   w.updateMouse();
 }
 

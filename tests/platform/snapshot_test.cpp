@@ -1,0 +1,121 @@
+// The whole-state snapshot: round trip, and damaged files reported without touching the state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine_fixture.h"
+#include "platform/services/files.h"
+
+namespace voltea::test {
+namespace {
+
+struct SnapshotWorld : TestWorld {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("voltea-snap-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::unique_ptr<DiskFiles> files;
+  SnapshotWorld() {
+    std::filesystem::remove_all(dir);
+    files = std::make_unique<DiskFiles>(dir.string());
+    world.services().files = files.get();
+    step();
+    auto* k = world.create<Keeper>(12.5, -3);
+    k->value = 7;
+    k->vspeed = 4.25;
+    k->angle = 33;
+    k->blend = Color{1, 2, 3};
+    auto* tr = world.create<Tracer>(1, 2);
+    tr->tag = "second";
+    world.create<Faller>(3, 4)->gravity = 1.5;
+    globals.score = 99;
+    globals.where = "here";
+    world.random().next();
+  }
+  ~SnapshotWorld() { std::filesystem::remove_all(dir); }
+};
+
+TEST(Snapshot, RestoreBringsBackEveryFieldInstanceGlobalAndTheRandomState) {
+  SnapshotWorld t;
+  std::string saved = t.world.snapshot();
+  uint64_t nextRandom = Random(t.world.random()).next();
+  std::vector<InstanceId> ids;
+  for (auto& i : t.world.instances()) ids.push_back(i->id());
+
+  // Change everything, then restore.
+  t.world.first<Keeper>()->value = -1;
+  t.world.first<Keeper>()->x = 1000;
+  t.world.destroyAll(Tracer::kKindNumber);
+  t.world.create<Keeper>(0, 0);
+  t.globals.score = 0;
+  t.world.random().next();
+  t.world.gotoRoom(1);
+  t.step();
+  size_t mark = trace().size();
+  ASSERT_TRUE(t.world.restore(saved));
+  EXPECT_EQ(trace().size(), mark) << "a restore runs no reaction";
+
+  EXPECT_EQ(t.world.snapshot(), saved);
+  EXPECT_EQ(t.world.roomName(), "first");
+  auto* k = t.world.first<Keeper>();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->value, 7);
+  EXPECT_EQ(k->x, 12.5);
+  EXPECT_EQ(k->vspeed, 4.25);
+  EXPECT_EQ(k->blend.g, 2);
+  EXPECT_EQ(t.world.first<Tracer>()->tag, "second");
+  EXPECT_EQ(t.globals.score, 99);
+  EXPECT_EQ(t.globals.where, "here");
+  EXPECT_EQ(t.world.random().next(), nextRandom);
+  std::vector<InstanceId> after;
+  for (auto& i : t.world.instances()) after.push_back(i->id());
+  EXPECT_EQ(after, ids);
+  // Ids handed out after the restore do not collide with restored ones.
+  auto* fresh = t.world.create<Keeper>(0, 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), fresh->id()), 0);
+}
+
+TEST(Snapshot, ThroughTheDataFolderWrittenAtomically) {
+  SnapshotWorld t;
+  ASSERT_TRUE(t.world.writeSnapshot("save1"));
+  EXPECT_TRUE(std::filesystem::exists(t.dir / "save1"));
+  for (auto& e : std::filesystem::directory_iterator(t.dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  t.world.first<Keeper>()->value = 0;
+  ASSERT_TRUE(t.world.restoreSnapshot("save1"));
+  EXPECT_EQ(t.world.first<Keeper>()->value, 7);
+}
+
+TEST(Snapshot, DamagedSnapshotsAreRefusedAndChangeNothing) {
+  SnapshotWorld t;
+  std::string good = t.world.snapshot();
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x20;
+  std::string wrongMagic = good;
+  wrongMagic[0] = 'X';
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"truncated by one byte", good.substr(0, good.size() - 1)},
+      {"truncated in half", good.substr(0, good.size() / 2)},
+      {"one bit changed", flipped},
+      {"wrong magic", wrongMagic},
+      {"extra bytes", good + "x"},
+  };
+  t.world.first<Keeper>()->value = 55;
+  std::string before = t.world.snapshot();
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(t.world.restore(c.bytes, &error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_EQ(t.world.snapshot(), before) << c.what;
+  }
+  std::string error;
+  EXPECT_FALSE(t.world.restoreSnapshot("missing", &error));
+  EXPECT_EQ(t.world.snapshot(), before);
+}
+
+}  // namespace
+}  // namespace voltea::test

@@ -12,7 +12,6 @@
 #include "play/speed_tables.h"
 #include "play/theme.h"
 #include "run/death.h"
-#include "run/hud.h"
 #include "run/level_end.h"
 #include "shell/globals.h"
 
@@ -90,8 +89,11 @@ void Ball::removeBy(Instance& cause) {
 
 void Ball::die(Instance& cause) {
   if (!alive()) return;
-  world().create<P_MUERTE>(x, y);
+  // The ball goes by what killed it (which leaves its mark); the explosion, made where it
+  // was, then takes every other ball.
+  double bx = x, by = y;
   removeBy(cause);
+  world().create<P_MUERTE>(bx, by);
 }
 
 void Ball::land(PISO&) {
@@ -191,7 +193,7 @@ void P_FLYNG::touchDoubles(O_CREA& portal) {
 
 void P_FLYNG::finishUserLevel() {
   endUserLevel(world());
-  destroy();
+  removeBy(*this);
 }
 
 // ---- The mirrored ball ------------------------------------------------------------------

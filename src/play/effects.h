@@ -45,12 +45,12 @@ class ESTELA_WAVE : public EFECTO {
 VOLTEA_EFFECT(RAYO, 322, "sprite341", 1, 2, true, false)
 VOLTEA_EFFECT(O_PARTICULA_ELLIPSE, 323, "S_PARTICULA_ELLIPSE", 2, 1, true, false)
 VOLTEA_EFFECT(O_PARTICULA_MOUSE, 324, "S_PARTICULA_MOUSE", 2, 1, true, false)
-VOLTEA_EFFECT(S_RASTRO_ARA_A, 325, nullptr, 1, 1, true, false)
+VOLTEA_EFFECT(S_RASTRO_ARA_A, 325, "S_RASTRO_ARA_A", 1, 1, true, false)
 VOLTEA_EFFECT(ORBE_BLANCO, 326, "B_ORBE", 1, 1, false, true)
 VOLTEA_EFFECT(O_PATH_BLANCO, 327, "B_PATH", 1, 1, false, true)
 // Left where a ball was removed, and by whatever removed it.
-VOLTEA_EFFECT(EFECTO_BOLA, 181, nullptr, 1, 1, true, false)
-VOLTEA_EFFECT(EFECTO_GOLPE, 183, nullptr, 1, 1, true, false)
+VOLTEA_EFFECT(EFECTO_BOLA, 181, "S_BOLA_FUERA", 1, 1, true, false)
+VOLTEA_EFFECT(EFECTO_GOLPE, 183, "S_PIEZA_CHISPA", 1, 1, true, false)
 #undef VOLTEA_EFFECT
 
 // Shown for one cycle of its sprite at the start of a level.

@@ -6,6 +6,7 @@
 #include "play/speed_tables.h"
 #include "play/theme.h"
 #include "run/hud.h"
+#include "run/pause.h"
 #include "run/practice.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
@@ -106,6 +107,15 @@ void O_TEMA::followView() {
 void object107::onCreate() {
   if (sprite < 0) sprite = kindSprite(*this);
   tintFromTheme(*this);
+}
+
+void object107::onDraw(Renderer& r) {
+  if (sprite >= 0) {
+    drawSelf(r);
+    return;
+  }
+  r.drawRoundRect(x - 32, y - 7, x + 32, y + 7, 7, blend, alpha, false);
+  r.drawRoundRect(x - 32, y - 7, x + 32, y + 7, 7, Color{255, 255, 255}, alpha, true);
 }
 
 void object107::onBeginStep() { tintFromTheme(*this); }

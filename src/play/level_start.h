@@ -76,6 +76,8 @@ class object107 : public Instance {
   void onBeginStep() override;
   void onStep() override;
   void onEndStep() override;
+  // Without a sprite of its own it draws a bar in the theme colour under the page.
+  void onDraw(Renderer& r) override;
 };
 
 }  // namespace voltea

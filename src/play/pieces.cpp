@@ -36,7 +36,7 @@ void PISO::onBeginStep() { tintFromTheme(*this); }
 void PISO::takeFloorStyle() {
   int nn = floorNumber();
   if (nn == 0) {
-    sprite = kindSprite(*this);
+    sprite = ownSprite() ? world().sprites().find(ownSprite()) : kindSprite(*this);
   } else {
     // Three styles of the six floor numbers, looked up once.
     static CachedSprite styles[3][11] = {
@@ -68,7 +68,10 @@ void PISO_01e::touchBall(Ball& ball) {
   hazard->sprite = kindSprite(*hazard);
 }
 
-void PISO_AFUERA::onCreate() { blackOut(); }
+void PISO_AFUERA::onCreate() {
+  if (sprite < 0) sprite = kindSprite(*this);
+  blackOut();
+}
 
 void PISO_AFUERA::blackOut() {
   blend = Color{0, 0, 0};

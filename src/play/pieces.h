@@ -30,6 +30,8 @@ class PISO : public PIEZA {
  protected:
   // Floor number nn of the sprites SP<s>_<nn>; 0 for a piece with one look only.
   virtual int floorNumber() const { return 0; }
+  // The one look of a piece without floor styles; nullptr: "spr_" and the kind's name.
+  virtual const char* ownSprite() const { return nullptr; }
   void takeFloorStyle();
 };
 
@@ -51,6 +53,8 @@ VOLTEA_FLOOR(PISO_10, 6, 10)
 // A further landing piece with one look of its own.
 class PISO_BLOQUE : public PISO {
   VOLTEA_KIND(PISO_BLOQUE, 179)
+ protected:
+  const char* ownSprite() const override { return "S_PISO_REPISA"; }
 };
 
 class Ball;

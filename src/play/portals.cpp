@@ -1,5 +1,7 @@
 #include "play/portals.h"
 
+#include <string>
+
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
 #include "play/theme.h"
@@ -20,11 +22,11 @@ void ThemeSwitch::onCreate() {
 }
 
 void FloorStyleSwitch::onCreate() {
-  if (sprite < 0) sprite = kindSprite(*this);
+  if (sprite < 0) sprite = world().sprites().find("S_SWITCH_PISOS_" + std::to_string(static_cast<int>(style())));
 }
 
 void O_META::onCreate() {
-  if (sprite < 0) sprite = kindSprite(*this);
+  if (sprite < 0) sprite = world().sprites().find("S_META");
 }
 
 }  // namespace voltea

@@ -6,7 +6,7 @@
 #include "platform/engine/world.h"
 #include "play/balls.h"
 #include "play/speed_tables.h"
-#include "run/hud.h"
+#include "run/pause.h"
 #include "run/practice.h"
 #include "shell/globals.h"
 

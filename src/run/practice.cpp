@@ -1,9 +1,26 @@
 #include "run/practice.h"
 
+#include <vector>
+
+#include "content/music/sound_catalogue.h"
 #include "platform/engine/world.h"
+#include "play/balls.h"
+#include "play/kind_sprite.h"
+#include "play/speed_tables.h"
+#include "run/pause.h"
+#include "run/run_services.h"
 #include "shell/globals.h"
 
 namespace voltea {
+
+namespace {
+void showPair(World& world, const char* const (&pair)[2]) {
+  if (Dialogs* dialogs = world.services().dialogs) {
+    dialogs->message(pair[0]);
+    dialogs->message(pair[1]);
+  }
+}
+}  // namespace
 
 std::string checkpointFile(int n) { return "save" + std::to_string(n); }
 
@@ -12,10 +29,143 @@ bool writeCheckpoint(World& world, int n) { return world.writeSnapshot(checkpoin
 void returnToCheckpoint(World& world) {
   Globals& g = globalsOf(world);
   int n = static_cast<int>(g.save);
-  if (n >= 1 && n <= kMaxCheckpoints && world.restoreSnapshot(checkpointFile(n))) return;
+  if (n >= 1 && n <= kMaxCheckpoints && n == g.save && world.restoreSnapshot(checkpointFile(n))) return;
   // The level start takes snapshot 1 again in practice mode.
   g.save = 1;
   world.restartRoom();
+}
+
+void placeCheckpoint(World& world, bool byClick) {
+  Globals& g = globalsOf(world);
+  int n = static_cast<int>(g.save);
+  if (n >= 1 && n < kMaxCheckpoints) {
+    // During the explosion there is no ball: such a snapshot would lead back into it.
+    if (world.count<Ball>() == 0) return;
+    g.save = n + 1;
+    std::vector<Instance*> placed;
+    world.forEach<Ball>([&](Ball& ball) { placed.push_back(world.create<O_DIAMANTE>(ball.x, ball.y)); });
+    if (!writeCheckpoint(world, n + 1)) {
+      // Without its file the checkpoint does not exist: the next death must not find an
+      // older file of that number.
+      for (Instance* diamond : placed)
+        if (diamond) diamond->destroy();
+      g.save = n;
+      return;
+    }
+    if (byClick && n == kMaxCheckpoints - 1) showPair(world, kLimitByClick);
+    return;
+  }
+  if (n >= kMaxCheckpoints && !byClick) showPair(world, kLimitByKey);
+}
+
+void removeCheckpoint(World& world, bool byClick) {
+  Globals& g = globalsOf(world);
+  if (byClick) {
+    std::vector<std::pair<double, double>> at;
+    world.forEach<Ball>([&](Ball& ball) { at.emplace_back(ball.x, ball.y); });
+    for (auto [x, y] : at) world.create<RIP_DIAMANTE>(x, y);
+  } else {
+    world.create<RIP_DIAMANTE>(250, 0);
+  }
+  if (g.save >= 2) g.save -= 1;
+}
+
+// ---- Buttons ----------------------------------------------------------------------------
+
+void O_SAVE_MAS::onCreate() {
+  HudButton::onCreate();
+  imageSpeed = perFrame(1, globalsOf(world()).fraps);
+}
+
+void O_SAVE_MAS::onMousePressed(MouseButton button) {
+  if (button == MouseButton::Left) placeCheckpoint(world(), true);
+}
+
+void O_SAVE_MAS::onKeyPressed(Key key) {
+  if (key == Key::Z) placeCheckpoint(world(), false);
+}
+
+void O_SAVE_MENOS::onCreate() {
+  HudButton::onCreate();
+  imageSpeed = perFrame(1, globalsOf(world()).fraps);
+}
+
+void O_SAVE_MENOS::onMousePressed(MouseButton button) {
+  if (button == MouseButton::Left) removeCheckpoint(world(), true);
+}
+
+void O_SAVE_MENOS::onKeyPressed(Key key) {
+  if (key == Key::X) removeCheckpoint(world(), false);
+}
+
+// ---- Diamonds and sweepers --------------------------------------------------------------
+
+void O_DIAMANTE::onCreate() {
+  sprite = kindSprite(*this);
+  imageSpeed = perFrame(1, globalsOf(world()).fraps);
+  depth = -1;
+}
+
+void RIP_DIAMANTE::onCreate() {
+  sprite = kindSprite(*this);
+  imageSpeed = 0;
+  depth = -1;
+  hspeed = -60;
+  vspeed = 0;
+}
+
+void RIP_DIAMANTE::onStep() { hspeed = -60; }
+
+void RIP_DIAMANTE::onEndStep() {
+  // One that met no diamond is gone once it has left the room on the left.
+  if (world().bbox(*this).right < 0) destroy();
+}
+
+void RIP_DIAMANTE::touchDiamond(O_DIAMANTE& diamond) {
+  if (!alive() || !diamond.alive()) return;
+  diamond.destroy();
+  destroy();
+}
+
+// ---- Practice toggle and restart --------------------------------------------------------
+
+void O_PRACTICE_XD::onCreate() {
+  sprite = world().sprites().find("S_MULTI_PRACTICE");
+  imageSpeed = 0;
+  imageIndex = globalsOf(world()).save > 0 ? 1 : 0;
+  depth = kPauseButtonsDepth;
+}
+
+void O_PRACTICE_XD::onMouseReleased(MouseButton button) {
+  if (button != MouseButton::Left) return;
+  // One restart at a time: a second toggle would restart into the mode the player left.
+  if (world().count<P_RESET_ALV>() > 0) return;
+  normalSize();
+  Globals& g = globalsOf(world());
+  g.save = g.save > 0 ? 0 : 1;
+  world().create<P_RESET_ALV>(0, 0);
+}
+
+void P_RESET_ALV::onCreate() {
+  World& w = world();
+  Globals& g = globalsOf(w);
+  w.destroyAll(O_PAUSE_MODE::kKindNumber);
+  loadInterstitial(w);
+  g.velocidad = -1;
+  stopSound(w, music::kDeathSound);
+  stopSound(w, music::kMenuMusic);
+  for (int level = 1; level <= 11; ++level) stopSound(w, music::levelSongName(level));
+  w.forEach<Ball>([&](Ball& ball) { ball.removeBy(*this); });
+  sprite = kindSprite(*this);
+  imageIndex = 0;
+  imageSpeed = perFrame(1, g.fraps);
+  depth = kTransitionDepth;
+}
+
+void P_RESET_ALV::onAnimationEnd() {
+  if (imageSpeed == 0) return;
+  imageSpeed = 0;
+  world().restartRoom();
 }
 
 }  // namespace voltea

@@ -1,12 +1,21 @@
 #pragma once
-// Practice mode: checkpoint snapshots "save1" to "save51".
+// Practice mode: checkpoint snapshots "save1" to "save51", the buttons that place and remove
+// them, the diamonds they leave, the sweepers that take diamonds back, the practice toggle of
+// the pause menu and the restart it starts.
 #include <string>
+
+#include "play/pieces.h"
+#include "run/hud_button.h"
 
 namespace voltea {
 
 class World;
 
 constexpr int kMaxCheckpoints = 51;
+
+// The message pairs of the checkpoint limit.
+constexpr const char* kLimitByClick[2] = {"Este es el limite prro :v", "susribete y activa la campanita"};
+constexpr const char* kLimitByKey[2] = {"Te acabaste los diamantes :v", "Usalos sabiamente XD"};
 
 // "save" followed by `n` in decimal.
 std::string checkpointFile(int n);
@@ -17,5 +26,67 @@ bool writeCheckpoint(World& world, int n);
 // After a practice death: back to checkpoint `save`. A checkpoint that does not read back
 // restarts the level from its beginning in practice mode, with `save` 1 and a fresh snapshot 1.
 void returnToCheckpoint(World& world);
+
+// The place and remove actions, by click on their button or by their key (Z, X).
+void placeCheckpoint(World& world, bool byClick);
+void removeCheckpoint(World& world, bool byClick);
+
+// Place button, at (375, 440); also the Z key.
+class O_SAVE_MAS : public HudButton {
+  VOLTEA_KIND(O_SAVE_MAS, 374)
+ public:
+  void onCreate() override;
+  void onMousePressed(MouseButton button) override;
+  void onKeyPressed(Key key) override;
+
+ protected:
+  bool normalSizeOnCycleEnd() const override { return true; }
+};
+
+// Remove button, at (500, 440); also the X key.
+class O_SAVE_MENOS : public HudButton {
+  VOLTEA_KIND(O_SAVE_MENOS, 375)
+ public:
+  void onCreate() override;
+  void onMousePressed(MouseButton button) override;
+  void onKeyPressed(Key key) override;
+
+ protected:
+  bool normalSizeOnRelease() const override { return false; }
+  bool normalSizeOnCycleEnd() const override { return true; }
+};
+
+// A checkpoint's marker where a ball was; it travels with the level.
+class O_DIAMANTE : public PIEZA {
+  VOLTEA_KIND(O_DIAMANTE, 383)
+ public:
+  void onCreate() override;
+};
+
+// Sent left at 60 pixels per step to take back the first diamond it meets.
+class RIP_DIAMANTE : public Instance {
+  VOLTEA_KIND(RIP_DIAMANTE, 384)
+ public:
+  void onCreate() override;
+  void onStep() override;
+  void onEndStep() override;
+  void touchDiamond(O_DIAMANTE& diamond);
+};
+
+// The practice toggle of the pause menu, at (250, 300): frame 0 normal mode, 1 practice.
+class O_PRACTICE_XD : public HudButton {
+  VOLTEA_KIND(O_PRACTICE_XD, 380)
+ public:
+  void onCreate() override;
+  void onMouseReleased(MouseButton button) override;
+};
+
+// The restart after the practice toggle: stops the world and ends in a level restart.
+class P_RESET_ALV : public Instance {
+  VOLTEA_KIND(P_RESET_ALV, 385)
+ public:
+  void onCreate() override;
+  void onAnimationEnd() override;
+};
 
 }  // namespace voltea

@@ -2,6 +2,10 @@
 
 #include "run/death.h"
 #include "run/hud.h"
+#include "run/hud_button.h"
+#include "run/level_end.h"
+#include "run/pause.h"
+#include "run/practice.h"
 
 namespace voltea {
 
@@ -11,10 +15,21 @@ void registerRunKinds(KindRegistry& k) {
   k.add<la_wea_sida, HudObject>();
   k.add<O_PROGRESS_BAR, HudObject>();
   k.add<O_BARRITA_10, HudObject>();
-  k.add<O_SAVE_MAS, HudObject>();
-  k.add<O_SAVE_MENOS, HudObject>();
-  k.add<O_PAUSE_MODE, HudObject>();
+  k.add<object160, HudObject>();
   k.add<O_LEVEL_COMPLETED, HudObject>();
+  k.add<O_PAUSE_MODE, HudObject>();
+  k.add<O_PAUSE_ATRAS, HudObject>();
+  k.add<HudButton, HudObject>();
+  k.add<O_SAVE_MAS, HudButton>();
+  k.add<O_SAVE_MENOS, HudButton>();
+  k.add<O_PRACTICE_XD, HudButton>();
+  k.add<PauseMenuButton, HudButton>();
+  k.add<O_CONTINUE, PauseMenuButton>();
+  k.add<O_MENU_EXIT, PauseMenuButton>();
+  k.add<O_DIAMANTE, PIEZA>();
+  k.add<RIP_DIAMANTE>();
+  k.collision(&RIP_DIAMANTE::touchDiamond);
+  k.add<P_RESET_ALV>();
 }
 
 }  // namespace voltea

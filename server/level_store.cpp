@@ -31,6 +31,8 @@ CREATE TABLE IF NOT EXISTS levels (
   content TEXT NOT NULL,
   user_id INTEGER NOT NULL REFERENCES users(id),
   created_at INTEGER NOT NULL);
+-- The lists read only these columns: a covering index keeps them off the pages of the bodies.
+CREATE INDEX IF NOT EXISTS levels_listing ON levels(id, name, user_id);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   body TEXT NOT NULL);
@@ -62,6 +64,8 @@ CREATE TABLE IF NOT EXISTS levels (
   content TEXT NOT NULL,
   user_id BIGINT NOT NULL REFERENCES users(id),
   created_at BIGINT NOT NULL);
+-- The lists read only these columns: a covering index keeps them off the pages of the bodies.
+CREATE INDEX IF NOT EXISTS levels_listing ON levels(id, name, user_id);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   body TEXT NOT NULL);
@@ -72,6 +76,7 @@ std::int64_t toInt(const std::optional<std::string>& value) {
 }
 
 std::string toText(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string takeText(std::optional<std::string>& value) { return value ? std::move(*value) : std::string(); }
 
 bool allDigits(std::string_view text) {
   return !text.empty() && text.size() <= 18 &&
@@ -181,7 +186,9 @@ std::int64_t LevelStore::addLevel(const std::string& name, const std::string& co
 
 std::vector<LevelEntry> LevelStore::levelEntries(const std::string& sql, const std::vector<SqlParam>& params) {
   std::vector<LevelEntry> entries;
-  for (auto& row : db_->query(sql, params)) entries.push_back({toInt(row[0]), toText(row[1]), toText(row[2])});
+  auto rows = db_->query(sql, params);
+  entries.reserve(rows.size());
+  for (auto& row : rows) entries.push_back({toInt(row[0]), takeText(row[1]), takeText(row[2])});
   return entries;
 }
 

@@ -14,6 +14,7 @@ constexpr std::string_view kLevelsPrefix = "/alv/game/levels/";
 
 std::string formatLevelList(const std::vector<LevelEntry>& entries) {
   std::string out;
+  out.reserve(entries.size() * 48);
   for (const auto& e : entries) {
     out += std::to_string(e.id);
     out += ':';

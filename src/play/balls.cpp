@@ -136,11 +136,13 @@ void Ball::touchFloorStyleSwitch(FloorStyleSwitch& sw) { globalsOf(world()).piso
 void Ball::touchFinish(O_META& finish) {
   if (!finish.alive()) return;
   Globals& g = globalsOf(world());
+  // The mode of the run that reached the finish: the completion screen ends practice mode.
+  bool practice = g.save > 0;
   double bx = x, by = y;
   removeBy(finish);
   finish.destroy();
   world().create<O_LEVEL_COMPLETED>(bx, by);
-  if (same(g.save, 0)) {
+  if (!practice) {
     int level = static_cast<int>(g.levelxd);
     if (level >= 1 && level <= 31) g.nlvl[static_cast<size_t>(level)] = 1;
   }

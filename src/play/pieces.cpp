@@ -21,7 +21,7 @@ void PIEZA::scroll() {
 
 void PIEZA::leaveWhenPast() {
   // Pieces come in from the right; once wholly past the left edge they are gone for good.
-  if (world().bbox(*this).right < 0) destroy();
+  if (world().whollyLeftOf(*this, 0)) destroy();
 }
 
 // ---- Floors -----------------------------------------------------------------------------

@@ -8,6 +8,28 @@
 namespace voltea {
 
 namespace {
+// Pieces of one kind spin in step, so a frame asks for the same few angles many times.
+void cosSin(double degrees, double& c, double& s) {
+  struct Entry {
+    double degrees = 0, c = 1, s = 0;
+  };
+  thread_local Entry cache[4];
+  thread_local unsigned next = 0;
+  for (const Entry& e : cache)
+    if (e.degrees == degrees) {
+      c = e.c;
+      s = e.s;
+      return;
+    }
+  double a = degToRad(degrees);
+  c = std::cos(a);
+  s = std::sin(a);
+  cache[next++ & 3u] = {degrees, c, s};
+}
+}  // namespace
+
+
+namespace {
 constexpr double kEps = 0.00001;
 
 bool isAxisRect(const ConvexPolygon& p) {
@@ -34,8 +56,8 @@ Vec2 place(const Vec2& p, const MaskPose& pose, double c, double s) {
 }
 
 void placePolygon(const ConvexPolygon& poly, const MaskPose& pose, Placed& out) {
-  double a = degToRad(pose.angle);
-  double c = std::cos(a), s = std::sin(a);
+  double c, s;
+  cosSin(pose.angle, c, s);
   out.n = std::min(poly.size(), out.pts.size());
   for (size_t i = 0; i < out.n; ++i) out.pts[i] = place(poly[i], pose, c, s);
 }
@@ -69,7 +91,7 @@ bool polygonsOverlap(const Placed& a, const Placed& b) {
   return !separatedOnAxesOf(a, b) && !separatedOnAxesOf(b, a);
 }
 
-bool unrotated(const MaskPose& p) { return std::abs(std::fmod(p.angle, 360.0)) < kEps; }
+bool unrotated(const MaskPose& p) { return p.angle == 0 || std::abs(std::fmod(p.angle, 360.0)) < kEps; }
 
 Placed rectPolygon(const Rect& r) {
   Placed p;
@@ -103,7 +125,15 @@ MaskShape prepareMask(const SpriteDef& def) {
       m.localBox.bottom = std::max(m.localBox.bottom, p.y);
     }
   m.isBox = m.polygons.size() == 1 && isAxisRect(m.polygons[0]);
+  for (const auto& poly : m.polygons)
+    for (const auto& p : poly) m.reach = std::max(m.reach, std::hypot(p.x - def.originX, p.y - def.originY));
   return m;
+}
+
+Rect coarseBox(const MaskShape& mask, const MaskPose& pose) {
+  if (unrotated(pose)) return placedBox(mask, pose);
+  double r = mask.reach * std::max(std::abs(pose.xscale), std::abs(pose.yscale));
+  return {pose.x - r, pose.y - r, pose.x + r, pose.y + r};
 }
 
 Rect placedBox(const MaskShape& mask, const MaskPose& pose) {
@@ -114,8 +144,8 @@ Rect placedBox(const MaskShape& mask, const MaskPose& pose) {
     double y2 = pose.y + (mask.localBox.bottom - pose.originY) * pose.yscale;
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
   }
-  double a = degToRad(pose.angle);
-  double c = std::cos(a), s = std::sin(a);
+  double c, s;
+  cosSin(pose.angle, c, s);
   Rect r{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
          -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   for (const auto& poly : mask.polygons)
@@ -180,13 +210,15 @@ bool maskContains(const MaskShape& mask, const MaskPose& pose, double px, double
 }
 
 void BroadPhase::cellRange(const Rect& box, int& c0, int& r0, int& c1, int& r1) const {
+  // Coordinates left of or above the origin clamp to cell 0, so truncation equals floor here.
+  const double inv = 1.0 / cell_;
   auto clampCol = [&](double v) {
-    double c = std::floor((v - originX_) / cell_);
-    return static_cast<int>(std::clamp(c, 0.0, double(cols_ - 1)));
+    double c = (v - originX_) * inv;
+    return c <= 0 ? 0 : c >= cols_ - 1 ? cols_ - 1 : static_cast<int>(c);
   };
   auto clampRow = [&](double v) {
-    double r = std::floor((v - originY_) / cell_);
-    return static_cast<int>(std::clamp(r, 0.0, double(rows_ - 1)));
+    double r = (v - originY_) * inv;
+    return r <= 0 ? 0 : r >= rows_ - 1 ? rows_ - 1 : static_cast<int>(r);
   };
   c0 = clampCol(box.left);
   c1 = clampCol(box.right);

@@ -14,6 +14,8 @@ struct MaskShape {
   std::vector<ConvexPolygon> polygons;
   Rect localBox;       // bounding box of the polygons, frame pixels
   bool isBox = false;  // one axis-aligned rectangle: boxes suffice while unrotated
+  // Farthest mask point from the sprite origin: bounds the mask under any rotation.
+  double reach = 0;
 };
 
 MaskShape prepareMask(const SpriteDef& def);
@@ -22,6 +24,10 @@ MaskShape prepareMask(const SpriteDef& def);
 struct MaskPose {
   double x = 0, y = 0, originX = 0, originY = 0, xscale = 1, yscale = 1, angle = 0;
 };
+
+// A box that surely holds the placed mask: exact while unrotated, else a square around the
+// origin of the mask's reach (no trigonometry, for broad phases and quick rejects).
+Rect coarseBox(const MaskShape& mask, const MaskPose& pose);
 
 // Bounding box in room coordinates of the mask placed at `pose`.
 Rect placedBox(const MaskShape& mask, const MaskPose& pose);

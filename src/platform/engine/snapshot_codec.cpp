@@ -102,11 +102,13 @@ class NameTable {
 class WriteVisitor final : public FieldVisitor {
  public:
   WriteVisitor(Out& out, NameTable& names) : out_(out), names_(names) {}
-  // Writes a field block: the count first, patched in when the block ends.
-  void begin() {
+  // Writes a field block: the count first, patched in when the block ends. Blocks of one kind
+  // list the same names in the same order, so each kind remembers its sequence of indices.
+  void begin(int kind = -1) {
     countAt_ = out_.bytes.size();
     count_ = 0;
     out_.put<uint32_t>(0);
+    seq_ = &sequences_[kind];
   }
   void end() { std::memcpy(&out_.bytes[countAt_], &count_, sizeof(count_)); }
 
@@ -127,12 +129,24 @@ class WriteVisitor final : public FieldVisitor {
 
  private:
   void head(const char* name, uint8_t tag) {
-    out_.put<uint16_t>(names_.index(name));
-    out_.put<uint8_t>(tag);
+    uint16_t idx;
+    if (count_ < seq_->size() && (*seq_)[count_].first == name) {
+      idx = (*seq_)[count_].second;
+    } else {
+      idx = names_.index(name);
+      if (count_ < seq_->size()) (*seq_)[count_] = {name, idx};
+      else seq_->emplace_back(name, idx);
+    }
+    char b[3];
+    std::memcpy(b, &idx, 2);
+    b[2] = static_cast<char>(tag);
+    out_.bytes.append(b, 3);
     ++count_;
   }
   Out& out_;
   NameTable& names_;
+  std::unordered_map<int, std::vector<std::pair<const char*, uint16_t>>> sequences_;
+  std::vector<std::pair<const char*, uint16_t>>* seq_ = nullptr;
   size_t countAt_ = 0;
   uint32_t count_ = 0;
 };
@@ -302,7 +316,7 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
     if (!i->alive()) continue;
     out.put<int32_t>(i->kind());
     out.put<int64_t>(i->id());
-    fields.begin();
+    fields.begin(i->kind());
     i->fields(fields);
     fields.end();
   }
@@ -311,12 +325,14 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
 }  // namespace
 
 uint64_t SnapshotCodec::contentSignature(const World& world) {
+  if (world.signature_) return world.signature_;  // the registries never change under a world
   std::string all;
   for (int k = 0; k <= world.kinds().maxNumber(); ++k)
     if (const KindInfo* info = world.kinds().byNumber(k)) all += std::to_string(k) + info->name + ";";
   for (size_t s = 0; s < world.sprites().size(); ++s) all += world.sprites().name(int(s)) + ";";
   for (size_t r = 0; r < world.rooms().size(); ++r) all += world.rooms().name(int(r)) + ";";
-  return checksum(all.data(), all.size());
+  world.signature_ = checksum(all.data(), all.size()) | 1;
+  return world.signature_;
 }
 
 std::string SnapshotCodec::write(const World& w) {

@@ -390,7 +390,14 @@ void World::motionPhase() {
 }
 
 void World::collisionPhase() {
-  std::vector<Instance*> candidates;
+  // Most frames have a ball or two testing against thousands of pieces: scanning the target
+  // kinds with a coarse box reject is cheaper than building a grid. Many colliders use the grid.
+  size_t colliders = 0;
+  for (const auto& p : instances_)
+    if (!p->dead_ && !p->kind_->collisions.empty()) ++colliders;
+  if (colliders == 0) return;
+  const bool useGrid = colliders > 8;
+  std::vector<Instance*>& candidates = candidates_;
   size_t n = instances_.size();
   for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
     Instance* self = instances_[idx].get();
@@ -405,17 +412,26 @@ void World::collisionPhase() {
       size_t total = 0;
       for (int member : other->family) total += byKind_[static_cast<size_t>(member)].size();
       if (total == 0) continue;
+      Rect selfBox = coarseBox(*selfMask, poseOf(*self, self->x, self->y));
       if (total <= 16) {
         for (int member : other->family)
           for (Instance* c : byKind_[static_cast<size_t>(member)]) candidates.push_back(c);
-      } else {
-        broadPhase().query(bbox(*self), [&](void* item) {
+      } else if (useGrid) {
+        broadPhase().query(selfBox, [&](void* item) {
           Instance* c = static_cast<Instance*>(item);
           if (c->isA(entry.other)) candidates.push_back(c);
         });
+      } else {
+        for (int member : other->family)
+          for (Instance* c : byKind_[static_cast<size_t>(member)]) {
+            if (c->dead_) continue;
+            const MaskShape* m = maskOf(*c);
+            if (!m || !withinReach(*c, *m, selfBox)) continue;
+            if (coarseBox(*m, poseOf(*c, c->x, c->y)).overlaps(selfBox)) candidates.push_back(c);
+          }
       }
       std::sort(candidates.begin(), candidates.end(),
-                [](Instance* a, Instance* b) { return a->order_ < b->order_; });
+                  [](Instance* a, Instance* b) { return a->order_ < b->order_; });
       for (Instance* c : candidates) {
         if (self->dead_) break;
         if (c == self || c->dead_ || !overlaps(*self, *c)) continue;
@@ -439,7 +455,8 @@ void World::animationPhase() {
     i->imageIndex += i->imageSpeed;
     bool ended = false;
     if (i->imageIndex >= frames) {
-      i->imageIndex = std::fmod(i->imageIndex, frames);
+      i->imageIndex -= frames;
+      if (i->imageIndex >= frames) i->imageIndex = std::fmod(i->imageIndex, frames);
       ended = true;
     } else if (i->imageIndex < 0) {
       i->imageIndex = std::fmod(i->imageIndex, frames) + frames;
@@ -496,7 +513,7 @@ BroadPhase& World::broadPhase() {
       if (!i.solid && !isTarget_[static_cast<size_t>(i.kind())]) continue;
       const MaskShape* m = maskOf(i);
       if (!m) continue;
-      entries.push_back({&i, placedBox(*m, poseOf(i, i.x, i.y))});
+      entries.push_back({&i, coarseBox(*m, poseOf(i, i.x, i.y))});
     }
     broad_.build(std::move(entries));
     broadValid_ = true;
@@ -517,18 +534,49 @@ bool World::overlaps(const Instance& a, const Instance& b) const {
   return masksOverlap(*ma, poseOf(a, a.x, a.y), *mb, poseOf(b, b.x, b.y));
 }
 
-bool World::placeFree(const Instance& inst, double x, double y) {
+// Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
+// loads that turns away nearly every piece of a long level.
+bool World::withinReach(const Instance& c, const MaskShape& m, const Rect& region) {
+  double r = m.reach * std::max(std::abs(c.xscale), std::abs(c.yscale));
+  return c.x + r >= region.left && c.x - r <= region.right;
+}
+
+void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out) {
+  out.clear();
+  if (broadValid_) {
+    broad_.query(region, [&](void* item) {
+      Instance* c = static_cast<Instance*>(item);
+      if (c != &inst && !c->dead_ && c->solid) out.push_back(c);
+    });
+    return;
+  }
+  // One pass with coarse boxes costs less than building the grid for a single question.
+  for (const auto& p : instances_) {
+    Instance* c = p.get();
+    if (c == &inst || c->dead_ || !c->solid) continue;
+    const MaskShape* mc = maskOf(*c);
+    if (!mc || !withinReach(*c, *mc, region)) continue;
+    if (coarseBox(*mc, poseOf(*c, c->x, c->y)).overlaps(region)) out.push_back(c);
+  }
+}
+
+bool World::freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const {
   const MaskShape* m = maskOf(inst);
   if (!m) return true;
   MaskPose pose = poseOf(inst, x, y);
-  bool free = true;
-  broadPhase().query(placedBox(*m, pose), [&](void* item) {
-    Instance* c = static_cast<Instance*>(item);
-    if (!free || c == &inst || c->dead_ || !c->solid) return;
+  for (Instance* c : solids) {
     const MaskShape* mc = maskOf(*c);
-    if (mc && masksOverlap(*m, pose, *mc, poseOf(*c, c->x, c->y))) free = false;
-  });
-  return free;
+    if (mc && masksOverlap(*m, pose, *mc, poseOf(*c, c->x, c->y))) return false;
+  }
+  return true;
+}
+
+bool World::placeFree(const Instance& inst, double x, double y) {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return true;
+  std::vector<Instance*> solids;
+  solidsNear(inst, coarseBox(*m, poseOf(inst, x, y)), solids);
+  return freeOf(inst, x, y, solids);
 }
 
 Instance* World::instancePlace(const Instance& inst, double x, double y, int kind) {
@@ -559,17 +607,38 @@ Instance* World::instanceAtPoint(double x, double y, int kind) {
 }
 
 void World::moveContactSolid(Instance& inst, double directionDeg, double maxDistance) {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return;
   double a = degToRad(directionDeg);
   double dx = std::cos(a), dy = -std::sin(a);
   if (std::abs(dx) < 1e-12) dx = 0;
   if (std::abs(dy) < 1e-12) dy = 0;
-  if (!placeFree(inst, inst.x, inst.y)) return;
-  for (int step = 0; step < static_cast<int>(maxDistance); ++step) {
+  int steps = static_cast<int>(maxDistance);
+  // The solids that the whole path could meet, gathered once for every pixel step.
+  Rect from = coarseBox(*m, poseOf(inst, inst.x, inst.y));
+  Rect to = coarseBox(*m, poseOf(inst, inst.x + dx * steps, inst.y + dy * steps));
+  Rect path{std::min(from.left, to.left), std::min(from.top, to.top), std::max(from.right, to.right),
+            std::max(from.bottom, to.bottom)};
+  std::vector<Instance*> solids;
+  solidsNear(inst, path, solids);
+  if (!freeOf(inst, inst.x, inst.y, solids)) return;
+  for (int step = 0; step < steps; ++step) {
     double nx = inst.x + dx, ny = inst.y + dy;
-    if (!placeFree(inst, nx, ny)) break;
+    if (!freeOf(inst, nx, ny, solids)) break;
     inst.x = nx;
     inst.y = ny;
   }
+}
+
+bool World::whollyLeftOf(const Instance& inst, double edge) const {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return inst.x < edge;
+  // The mask lies within the reach of its origin: most pieces are decided without the
+  // exact (rotated) outline.
+  double r = m->reach * std::max(std::abs(inst.xscale), std::abs(inst.yscale));
+  if (inst.x + r < edge) return true;
+  if (inst.x - r >= edge) return false;
+  return bbox(inst).right < edge;
 }
 
 bool World::outsideRoom(const Instance& inst) const {

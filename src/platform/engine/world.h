@@ -114,6 +114,8 @@ class World {
   // Moves `inst` one pixel at a time along `directionDeg` while the next pixel is free of
   // solids, at most `maxDistance` pixels.
   void moveContactSolid(Instance& inst, double directionDeg, double maxDistance);
+  // Whether the whole mask of `inst` lies left of `edge` (its box's right side < edge).
+  bool whollyLeftOf(const Instance& inst, double edge) const;
   // Whether no part of `inst` is inside the room.
   bool outsideRoom(const Instance& inst) const;
 
@@ -149,6 +151,10 @@ class World {
   const MaskShape* maskOf(const Instance& inst) const;
   MaskPose poseOf(const Instance& inst, double x, double y) const;
   BroadPhase& broadPhase();
+  // Live solid instances other than `inst` whose boxes may meet `region`.
+  static bool withinReach(const Instance& c, const MaskShape& m, const Rect& region);
+  void solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out);
+  bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
 
   const KindRegistry& kinds_;
@@ -196,6 +202,8 @@ class World {
   double mouseX_ = 0, mouseY_ = 0;
 
   BroadPhase broad_;
+  std::vector<Instance*> candidates_;  // scratch of the collision phase
+  mutable uint64_t signature_ = 0;      // of the registries, for snapshots
   bool broadValid_ = false;
   bool quitRequested_ = false;
 };

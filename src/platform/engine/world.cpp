@@ -23,6 +23,7 @@ World::World(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteR
   for (int k = 0; k <= kinds_.maxNumber(); ++k) {
     const KindInfo* info = kinds_.byNumber(k);
     if (!info) continue;
+    if (!info->collisions.empty()) colliderKinds_.push_back(k);
     for (const auto& entry : info->collisions)
       if (const KindInfo* other = kinds_.byNumber(entry.other))
         for (int member : other->family) isTarget_[static_cast<size_t>(member)] = true;
@@ -55,7 +56,7 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
     list.insert(at, raw);
   }
   byId_[id] = raw;
-  broadValid_ = false;
+  broadValid_ = false; solidsValid_ = false;
   return raw;
 }
 
@@ -110,6 +111,7 @@ void World::destroy(Instance* inst) {
   if (!inst || inst->dead_) return;
   inst->dead_ = true;
   hasDead_ = true;
+  dying_.push_back(inst);
   broadValid_ = false;
   if (!inst->destroyRan_ && (inst->kind_->reactions & kReactDestroy)) {
     inst->destroyRan_ = true;
@@ -186,18 +188,57 @@ size_t World::liveCount() const {
 void World::sweep() {
   graveyard_.clear();
   if (!hasDead_) return;
-  for (auto& list : byKind_)
-    list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead_; }), list.end());
-  for (auto& inst : instances_)
-    if (inst->dead_) byId_.erase(inst->id_);
-  instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
-                                  [](const std::unique_ptr<Instance>& i) { return i->dead_; }),
-                   instances_.end());
+  // A frame usually loses a few instances (trails, particles): find each by its order instead
+  // of walking every list. Many deaths (a room cleared) take the full pass.
+  bool few = !dying_.empty() && dying_.size() * 16 < instances_.size();
+  if (few) {
+    auto byOrder = [](Instance* a, uint64_t o) { return a->order_ < o; };
+    for (Instance* dead : dying_) {
+      if (!dead->dead_) continue;
+      auto& list = byKind_[static_cast<size_t>(dead->kind())];
+      auto at = std::lower_bound(list.begin(), list.end(), dead->order_, byOrder);
+      if (at != list.end() && *at == dead) list.erase(at);
+      else list.erase(std::remove(list.begin(), list.end(), dead), list.end());
+      byId_.erase(dead->id_);
+    }
+    // Positions by creation order (a binary search each), then one compaction of the pointers.
+    std::vector<size_t> gone;
+    gone.reserve(dying_.size());
+    auto ownedByOrder = [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; };
+    for (Instance* dead : dying_) {
+      if (!dead->dead_) continue;
+      auto at = std::lower_bound(instances_.begin(), instances_.end(), dead->order_, ownedByOrder);
+      if (at != instances_.end() && at->get() == dead) gone.push_back(static_cast<size_t>(at - instances_.begin()));
+    }
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    size_t out = gone.empty() ? instances_.size() : gone.front(), g = 0;
+    for (size_t in = out; in < instances_.size(); ++in) {
+      if (g < gone.size() && gone[g] == in) {
+        ++g;
+        continue;
+      }
+      instances_[out++] = std::move(instances_[in]);
+    }
+    instances_.resize(out);
+  } else {
+    for (auto& list : byKind_)
+      list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead_; }), list.end());
+    for (auto& inst : instances_)
+      if (inst->dead_) byId_.erase(inst->id_);
+    instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
+                                    [](const std::unique_ptr<Instance>& i) { return i->dead_; }),
+                     instances_.end());
+  }
+  dying_.clear();
   hasDead_ = false;
   broadValid_ = false;
+  solidsValid_ = false;
 }
 
 void World::clearInstances() {
+  dying_.clear();
+  solidsValid_ = false;
   instances_.clear();
   graveyard_.clear();
   for (auto& list : byKind_) list.clear();
@@ -315,7 +356,7 @@ void World::step(const InputState& input) {
   log_.setFrame(frame_);
   input_ = input;
   updateMouse();
-  broadValid_ = false;
+  broadValid_ = false; solidsValid_ = false;
   if (!started_) {
     started_ = true;
     if (rooms_.valid(startRoom_)) enterRoom(startRoom_, "goto");
@@ -392,16 +433,17 @@ void World::motionPhase() {
 void World::collisionPhase() {
   // Most frames have a ball or two testing against thousands of pieces: scanning the target
   // kinds with a coarse box reject is cheaper than building a grid. Many colliders use the grid.
-  size_t colliders = 0;
-  for (const auto& p : instances_)
-    if (!p->dead_ && !p->kind_->collisions.empty()) ++colliders;
-  if (colliders == 0) return;
-  const bool useGrid = colliders > 8;
+  std::vector<Instance*>& colliders = colliders_;
+  colliders.clear();
+  for (int k : colliderKinds_)
+    for (Instance* i : byKind_[static_cast<size_t>(k)])
+      if (!i->dead_) colliders.push_back(i);
+  if (colliders.empty()) return;
+  std::sort(colliders.begin(), colliders.end(), [](Instance* a, Instance* b) { return a->order_ < b->order_; });
+  const bool useGrid = colliders.size() > 8;
   std::vector<Instance*>& candidates = candidates_;
-  size_t n = instances_.size();
-  for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
-    Instance* self = instances_[idx].get();
-    if (self->dead_ || self->kind_->collisions.empty()) continue;
+  for (Instance* self : colliders) {
+    if (self->dead_) continue;
     const MaskShape* selfMask = maskOf(*self);
     if (!selfMask) continue;
     for (const CollisionEntry& entry : self->kind_->collisions) {
@@ -550,9 +592,15 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
     });
     return;
   }
-  // One pass with coarse boxes costs less than building the grid for a single question.
-  for (const auto& p : instances_) {
-    Instance* c = p.get();
+  // The solid instances are gathered once a frame (again after any creation); a pass over
+  // them with coarse boxes costs less than building the grid for a single question.
+  if (!solidsValid_) {
+    solids_.clear();
+    for (const auto& p : instances_)
+      if (p->solid && !p->dead_) solids_.push_back(p.get());
+    solidsValid_ = true;
+  }
+  for (Instance* c : solids_) {
     if (c == &inst || c->dead_ || !c->solid) continue;
     const MaskShape* mc = maskOf(*c);
     if (!mc || !withinReach(*c, *mc, region)) continue;

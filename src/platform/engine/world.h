@@ -203,6 +203,11 @@ class World {
 
   BroadPhase broad_;
   std::vector<Instance*> candidates_;  // scratch of the collision phase
+  std::vector<Instance*> colliders_;   // scratch of the collision phase
+  std::vector<int> colliderKinds_;     // kinds with collision reactions
+  std::vector<Instance*> dying_;       // removed this frame, swept at its end
+  std::vector<Instance*> solids_;      // solid instances, gathered once a frame
+  bool solidsValid_ = false;
   mutable uint64_t signature_ = 0;      // of the registries, for snapshots
   bool broadValid_ = false;
   bool quitRequested_ = false;

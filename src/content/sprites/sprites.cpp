@@ -11,6 +11,8 @@ void registerSprites(SpriteRegistry& registry) {
   registerPortalSprites(registry);
   registerEffectSprites(registry);
   registerHudSprites(registry);
+  registerMenuSprites(registry);
+  registerBackgroundSprites(registry);
 }
 
 }  // namespace voltea

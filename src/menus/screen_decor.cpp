@@ -1,0 +1,42 @@
+#include "menus/screen_decor.h"
+
+#include "menus/screen_map.h"
+#include "platform/engine/world.h"
+#include "play/theme.h"
+
+namespace voltea {
+
+void O_FONDO::onCreate() {
+  const ScreenInfo* info = screenInfo(world().roomName());
+  setBackgroundPicture(*this, info ? info->picture : 2);
+  auto& layer = world().backgrounds()[0];
+  layer.hspeed = -0.5;
+  layer.tileX = true;
+  layer.tileY = false;
+}
+
+void O_TITULO::onDraw(Renderer& r) {
+  const ScreenInfo* info = screenInfo(world().roomName());
+  if (!info) return;
+  if (*info->title) {
+    // The root screen shows the game's name as its logo.
+    bool logo = info->parent.empty();
+    TextStyle title;
+    title.size = logo ? 96 : 44;
+    title.align = TextAlign::Center;
+    title.outlineWidth = logo ? 5 : 3;
+    title.outline = info->accent;
+    r.drawText(444.5, logo ? 28 : 16, info->title, title);
+  }
+  for (const ScreenText& t : info->texts) {
+    TextStyle style;
+    style.size = t.size;
+    style.align = t.align;
+    style.fill = t.color;
+    style.outlineWidth = t.size >= 26 ? 3 : 2;
+    style.outline = Color{0, 0, 0};
+    r.drawText(t.x, t.y, t.text, style);
+  }
+}
+
+}  // namespace voltea

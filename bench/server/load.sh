@@ -90,6 +90,7 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS
   after=$(cpu_ticks "$pid")
   cores=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   eval "local ${line#RESULT }"
+  [ "$errors" -eq 0 ] || echo "$1 $2 $4" >>"$work/with-errors"
   printf '%-9s %-13s %5d %9s %8s %8s %7s %10s %9s\n' "$1" "$2" "$4" "$rps" "$p50" "$p99" "$errors" "$cores" \
     "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')"
 }
@@ -120,10 +121,14 @@ for backend in $backends; do
       if [ -n "${VOLTEA_TEST_PG_URL:-}" ]; then
         run_backend postgres "$VOLTEA_TEST_PG_URL/postgres"
       else
-        VOLTEA_LOAD_INNER=1 bash "$root/tests/server/with_postgres.sh" bash "$0" "${args[@]}" --backends postgres |
-          grep -v '^PostgreSQL ' || true
+        status=0
+        VOLTEA_LOAD_INNER=1 bash "$root/tests/server/with_postgres.sh" bash "$0" "${args[@]}" --backends postgres ||
+          status=$?
+        [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || echo "postgres run failed" >>"$work/with-errors"
       fi
       ;;
     *) echo "unknown backend $backend" >&2; exit 2 ;;
   esac
 done
+# Errors make the run fail, so that the smoke run of ./test.sh notices them.
+[ ! -s "$work/with-errors" ] || { echo "runs with errors: $(tr '\n' ';' <"$work/with-errors")" >&2; exit 1; }

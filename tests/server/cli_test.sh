@@ -41,6 +41,7 @@ done
 base="http://127.0.0.1:$port"
 expect 1 'cannot serve' "$server" --listen "127.0.0.1:$port" --db "$db"
 
+[ "$(stat -c %a "$work/levels.db")" = 600 ] || fail "a new database file is readable by others"
 answer=$(curl -s -d 'userName=Ana&password=Secreto99&email=a%40b.c&orvant=1' "$base/alv/accounts/registerQVAccount.php")
 [ "$answer" = 1 ] || fail "register answered '$answer'"
 expect 0 $'1\tAna\ta@b.c\tno\t0' "$server" admin --db "$db" list-users

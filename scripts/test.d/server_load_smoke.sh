@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# A few seconds of the server load script against the test build, so that the script keeps
+# working; the figures of such a run mean nothing (sanitizers, no warm-up).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash bench/server/load.sh --server "${VOLTEA_TEST_BUILD:-build/test}/voltea-server" --seconds 1 \
+  --connections 4 --backends sqlite

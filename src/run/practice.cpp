@@ -1,5 +1,6 @@
 #include "run/practice.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/music/sound_catalogue.h"
@@ -117,14 +118,22 @@ void RIP_DIAMANTE::onCreate() {
 void RIP_DIAMANTE::onStep() { hspeed = -60; }
 
 void RIP_DIAMANTE::onEndStep() {
+  // It moves 60 pixels a step, more than its own width: it takes the first diamond on the
+  // stretch it swept, the rightmost one (diamonds travel left, so the latest placed).
+  World& w = world();
+  Rect box = w.bbox(*this);
+  Rect swept{box.left, box.top, box.right + std::max(0.0, xprevious - x), box.bottom};
+  O_DIAMANTE* met = nullptr;
+  w.forEach<O_DIAMANTE>([&](O_DIAMANTE& d) {
+    if (w.overlapsRect(d, swept) && (!met || d.x > met->x)) met = &d;
+  });
+  if (met) {
+    met->destroy();
+    destroy();
+    return;
+  }
   // One that met no diamond is gone once it has left the room on the left.
-  if (world().bbox(*this).right < 0) destroy();
-}
-
-void RIP_DIAMANTE::touchDiamond(O_DIAMANTE& diamond) {
-  if (!alive() || !diamond.alive()) return;
-  diamond.destroy();
-  destroy();
+  if (box.right < 0) destroy();
 }
 
 // ---- Practice toggle and restart --------------------------------------------------------

@@ -63,14 +63,13 @@ class O_DIAMANTE : public PIEZA {
   void onCreate() override;
 };
 
-// Sent left at 60 pixels per step to take back the first diamond it meets.
+// Sent left at 60 pixels per step to take back the first diamond on its way.
 class RIP_DIAMANTE : public Instance {
   VOLTEA_KIND(RIP_DIAMANTE, 384)
  public:
   void onCreate() override;
   void onStep() override;
   void onEndStep() override;
-  void touchDiamond(O_DIAMANTE& diamond);
 };
 
 // The practice toggle of the pause menu, at (250, 300): frame 0 normal mode, 1 practice.

@@ -28,7 +28,6 @@ void registerRunKinds(KindRegistry& k) {
   k.add<O_MENU_EXIT, PauseMenuButton>();
   k.add<O_DIAMANTE, PIEZA>();
   k.add<RIP_DIAMANTE>();
-  k.collision(&RIP_DIAMANTE::touchDiamond);
   k.add<P_RESET_ALV>();
 }
 

@@ -40,11 +40,14 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
   raw->id_ = id;
   raw->order_ = order;
   // Creation order is the order of `order_`; keep the list sorted by it.
+  uint32_t flags = raw->kind_->reactions;
   if (instances_.empty() || instances_.back()->order_ < order) {
     instances_.push_back(std::move(inst));
+    flags_.push_back(flags);
   } else {
     auto at = std::lower_bound(instances_.begin(), instances_.end(), order,
                                [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; });
+    flags_.insert(flags_.begin() + (at - instances_.begin()), flags);
     instances_.insert(at, std::move(inst));
   }
   auto& list = byKind_[static_cast<size_t>(raw->kind())];
@@ -98,6 +101,7 @@ Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
   uint64_t order = inst->order_;
   if (it != instances_.end()) {
     graveyard_.push_back(std::move(*it));
+    flags_.erase(flags_.begin() + (it - instances_.begin()));
     instances_.erase(it);
   }
   auto& oldList = byKind_[static_cast<size_t>(inst->kind())];
@@ -107,11 +111,20 @@ Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
   return raw;
 }
 
+size_t World::indexOf(const Instance* inst) const {
+  auto at = std::lower_bound(instances_.begin(), instances_.end(), inst->order_,
+                             [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; });
+  if (at != instances_.end() && at->get() == inst) return static_cast<size_t>(at - instances_.begin());
+  return instances_.size();
+}
+
 void World::destroy(Instance* inst) {
   if (!inst || inst->dead_) return;
   inst->dead_ = true;
   hasDead_ = true;
   dying_.push_back(inst);
+  size_t at = indexOf(inst);
+  if (at < flags_.size()) flags_[at] |= kDeadFlag;
   broadValid_ = false;
   if (!inst->destroyRan_ && (inst->kind_->reactions & kReactDestroy)) {
     inst->destroyRan_ = true;
@@ -218,17 +231,25 @@ void World::sweep() {
         ++g;
         continue;
       }
+      flags_[out] = flags_[in];
       instances_[out++] = std::move(instances_[in]);
     }
     instances_.resize(out);
+    flags_.resize(out);
   } else {
     for (auto& list : byKind_)
       list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead_; }), list.end());
-    for (auto& inst : instances_)
-      if (inst->dead_) byId_.erase(inst->id_);
-    instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
-                                    [](const std::unique_ptr<Instance>& i) { return i->dead_; }),
-                     instances_.end());
+    size_t out = 0;
+    for (size_t in = 0; in < instances_.size(); ++in) {
+      if (instances_[in]->dead_) {
+        byId_.erase(instances_[in]->id_);
+        continue;
+      }
+      flags_[out] = flags_[in];
+      instances_[out++] = std::move(instances_[in]);
+    }
+    instances_.resize(out);
+    flags_.resize(out);
   }
   dying_.clear();
   hasDead_ = false;
@@ -238,6 +259,7 @@ void World::sweep() {
 
 void World::clearInstances() {
   dying_.clear();
+  flags_.clear();
   solidsValid_ = false;
   instances_.clear();
   graveyard_.clear();
@@ -274,6 +296,7 @@ void World::enterRoom(int room, const char* how) {
     StashedRoom kept;
     sweep();
     kept.instances = std::move(instances_);
+    flags_.clear();
     kept.views = views_;
     kept.viewsEnabled = viewsEnabled_;
     kept.width = roomWidth_;
@@ -329,9 +352,11 @@ void World::enterRoom(int room, const char* how) {
 template <class F>
 void World::eachWith(uint32_t reaction, F&& f) {
   size_t n = instances_.size();
+  // The flags mirror each instance's reactions and removal, so that a phase few kinds react
+  // to does not touch every instance.
   for (size_t i = 0; i < n && i < instances_.size(); ++i) {
-    Instance* inst = instances_[i].get();
-    if (!inst->dead_ && (inst->kind_->reactions & reaction)) f(*inst);
+    if ((flags_[i] & (reaction | kDeadFlag)) != reaction) continue;
+    f(*instances_[i]);
   }
 }
 

@@ -206,6 +206,10 @@ class World {
   std::vector<Instance*> colliders_;   // scratch of the collision phase
   std::vector<int> colliderKinds_;     // kinds with collision reactions
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
+  // Beside each instance: its kind's reactions, and kDeadFlag once removed.
+  std::vector<uint32_t> flags_;
+  static constexpr uint32_t kDeadFlag = 1u << 31;
+  size_t indexOf(const Instance* inst) const;  // position in instances_, or its size
   std::vector<Instance*> solids_;      // solid instances, gathered once a frame
   bool solidsValid_ = false;
   mutable uint64_t signature_ = 0;      // of the registries, for snapshots

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Proves every built-in level beatable at 30 and 60 fps through the command lines: voltea-solve
+# prints a script, `voltea --headless` replays it, and the dump must show the completion
+# screen and the level's completion flag. Prints the solving time of each level.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${VOLTEA_LEVELS_BUILD:-build/test}
+solve="$build/voltea-solve"
+game="$build/voltea"
+[ -x "$solve" ] && [ -x "$game" ] || { echo "levels: build $solve and $game first" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+rooms=(R_NIVEL_01 R_NIVEL_02 R_NIVEL_03 R_NIVEL_04 R_NIVEL_05 R_DORLAN_01 R_DORLAN_02 R_DORLAN_03
+       R_KOVIR_01 R_KOVIR_02 R_KOVIR_03 R_TELVO_01 R_TELVO_02 R_TELVO_03 R_TELVO_04 R_TELVO_05
+       G_WENDOL_01 G_WENDOL_02 G_WENDOL_03 G_WENDOL_04 G_WENDOL_05 G_DORLAN_01 G_DORLAN_02
+       G_DORLAN_03 G_DORLAN_04 G_DORLAN_05 R_WINNER_01 R_WINNER_02 R_WINNER_03 R_WINNER_04 R_WINNER_05)
+status=0
+start=$(date +%s)
+for k in $(seq 1 31); do
+  room=${rooms[$((k - 1))]}
+  for fps in 30 60; do
+    script="$work/$room-$fps.txt"
+    if ! timeout 300 "$solve" "$k" --fps "$fps" --out "$script" 2>"$work/log"; then
+      echo "FAIL $room $fps fps: $(cat "$work/log")"; status=1; continue
+    fi
+    mkdir -p "$work/data-$k-$fps"
+    timeout 300 "$game" --headless --data-dir "$work/data-$k-$fps" --room "$room" --set nivelentra="$k" \
+      --set levelxd="$k" --set fraps="$fps" --script "$script" --dump "$work/dump.json"
+    if grep -q '"O_LEVEL_COMPLETED"' "$work/dump.json" &&
+       python3 -c "import json,sys; sys.exit(0 if json.load(open('$work/dump.json'))['globals']['nlvl'][$k] == 1 else 1)"; then
+      echo "ok   $(cat "$work/log")"
+    else
+      echo "FAIL $room $fps fps: the replay did not reach the finish"; status=1
+    fi
+  done
+done
+echo "levels: $(( $(date +%s) - start )) s for 31 levels at 30 and 60 fps"
+exit $status

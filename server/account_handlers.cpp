@@ -139,24 +139,29 @@ awaitable<Reply> RequestHandler::logIn(const Request& request) {
   std::int64_t userId = checked.user.id;
   std::int64_t now = std::time(nullptr);
   int keep = config_.sessionsPerUser;
+  std::string passwordHash = checked.user.passwordHash;
+  enum class Stored { Yes, Clash, PasswordChanged };
+  Stored stored = Stored::Clash;
   std::string number;
   // A clash with a live session is next to impossible; drawing again is enough.
-  for (int attempt = 0; attempt < 3 && number.empty(); ++attempt) {
-    std::string candidate = newSessionNumber();
-    std::string hash = sessionHash(userId, candidate);
-    auto job8 = [userId, hash, now, keep](LevelStore& s) {
+  for (int attempt = 0; attempt < 3 && stored == Stored::Clash; ++attempt) {
+    number = newSessionNumber();
+    std::string hash = sessionHash(userId, number);
+    auto job8 = [userId, passwordHash, hash, now, keep](LevelStore& s) {
       try {
-        s.createSession(userId, hash, now, keep);
-        return true;
+        return s.createSession(userId, passwordHash, hash, now, keep) ? Stored::Yes : Stored::PasswordChanged;
       } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::Unique) return false;
+        if (e.kind() == DbError::Kind::Unique) return Stored::Clash;
         throw;
       }
     };
-    bool stored = co_await db_.run(job8);
-    if (stored) number = candidate;
+    stored = co_await db_.run(job8);
   }
-  if (number.empty()) co_return Reply::error(500, "-1");
+  if (stored == Stored::PasswordChanged) {
+    log_.info("login refused: password changed meanwhile user=" + logText(checked.user.name));
+    co_return Reply::text("-1");
+  }
+  if (stored != Stored::Yes) co_return Reply::error(500, "-1");
   log_.info("login ok user=" + logText(checked.user.name) + " from=" + request.remote);
   co_return Reply::text(number + "," + std::to_string(userId), "logged in");
 }

@@ -139,15 +139,20 @@ void LevelStore::recordFailedLogin(std::string_view name, std::int64_t now, std:
   tx.commit();
 }
 
-void LevelStore::createSession(std::int64_t userId, const std::string& tokenHash, std::int64_t now,
-                               int keepNewest) {
+bool LevelStore::createSession(std::int64_t userId, const std::string& checkedPasswordHash,
+                               const std::string& tokenHash, std::int64_t now, int keepNewest) {
   WriteTransaction tx(*db_);
-  db_->query("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?, ?, ?)", {tokenHash, userId, now});
+  db_->query(
+      "INSERT INTO sessions (token_hash, user_id, created_at) "
+      "SELECT ?, id, ? FROM users WHERE id = ? AND password_hash = ?",
+      {tokenHash, now, userId, checkedPasswordHash});
+  if (db_->changes() != 1) return false;
   db_->query(
       "DELETE FROM sessions WHERE user_id = ? AND token_hash NOT IN "
       "(SELECT token_hash FROM sessions WHERE user_id = ? ORDER BY created_at DESC, token_hash LIMIT ?)",
       {userId, userId, static_cast<std::int64_t>(keepNewest)});
   tx.commit();
+  return true;
 }
 
 std::optional<SessionUser> LevelStore::sessionUser(std::int64_t userId, const std::string& tokenHash) {

@@ -56,7 +56,10 @@ class LevelStore {
   void recordFailedLogin(std::string_view name, std::int64_t now, std::int64_t forgetBefore);
 
   // Keeps only the newest sessions of the user, so repeated logins cannot grow the table forever.
-  void createSession(std::int64_t userId, const std::string& tokenHash, std::int64_t now, int keepNewest);
+  // Stores nothing and returns false when the password is no longer the one that was checked:
+  // a password change during the login must end that session too.
+  bool createSession(std::int64_t userId, const std::string& checkedPasswordHash, const std::string& tokenHash,
+                     std::int64_t now, int keepNewest);
   std::optional<SessionUser> sessionUser(std::int64_t userId, const std::string& tokenHash);
   // Sets the hash and ends every session of the account, in one transaction.
   void changePassword(std::int64_t userId, const std::string& passwordHash);

@@ -6,6 +6,7 @@
 #
 # Usage: bench/server/load.sh [--server PATH] [--seconds N] [--connections "16 64"]
 #                             [--backends "sqlite postgres"] [--server-cores N] [--access-log]
+#                             [--server-args "--db-threads 8 ..."]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -15,6 +16,7 @@ connections="16 64"
 backends="sqlite postgres"
 server_cores=4
 access_log=--no-access-log
+server_args=
 args=("$@")
 while [ $# -gt 0 ]; do
   case $1 in
@@ -24,6 +26,7 @@ while [ $# -gt 0 ]; do
     --backends) backends=$2; shift 2 ;;
     --server-cores) server_cores=$2; shift 2 ;;
     --access-log) access_log=; shift ;;
+    --server-args) server_args=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -48,7 +51,8 @@ trap cleanup EXIT
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 start_server() {
-  taskset -c "$server_cpus" "$server" --listen 127.0.0.1:0 --db "$1" $access_log 2>"$work/server.log" &
+  taskset -c "$server_cpus" "$server" --listen 127.0.0.1:0 --db "$1" $access_log $server_args \
+    2>"$work/server.log" &
   pid=$!
   port=
   for _ in $(seq 100); do
@@ -110,7 +114,7 @@ run_backend() {  # BACKEND DATABASE
 
 if [ -z "${VOLTEA_LOAD_INNER:-}" ]; then
   echo "voltea-server load, $(date -u +%FT%TZ), $cpus CPUs ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
-  echo "server on CPUs $server_cpus (default threads), wrk $wrk_threads threads on CPUs $wrk_cpus, ${seconds}s per run"
+  echo "server on CPUs $server_cpus (${server_args:-default threads}${access_log:+, no access log}), wrk $wrk_threads threads on CPUs $wrk_cpus, ${seconds}s per run"
   printf '%-9s %-13s %5s %9s %8s %8s %7s %10s %9s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' errors \
     'cores used' 'req/s/core'
 fi

@@ -7,7 +7,7 @@ server=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/voltea-cli.XXXXXX")
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -11,7 +11,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/voltea-uploads.XXXXXX")
 db=${4:-sqlite:$work/levels.db}
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT

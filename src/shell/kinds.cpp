@@ -1,5 +1,6 @@
 #include "shell/kinds.h"
 
+#include "editor/editor_items.h"
 #include "menus/menu_kinds.h"
 #include "play/balls.h"
 #include "play/effects.h"
@@ -9,6 +10,7 @@
 #include "play/portals.h"
 #include "run/run_kinds.h"
 #include "shell/startup.h"
+#include "storage/level_loaders.h"
 
 namespace voltea {
 
@@ -145,6 +147,8 @@ void registerKinds(KindRegistry& kinds) {
   registerControllers(kinds);
   registerRunKinds(kinds);
   registerMenuKinds(kinds);
+  registerLoaderKinds(kinds);
+  registerEditorKinds(kinds);
 }
 
 }  // namespace voltea

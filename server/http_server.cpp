@@ -40,6 +40,16 @@ void addPageHeaders(Response& res) {
   res.set("Referrer-Policy", "no-referrer");
 }
 
+void logAccess(const Log& log, const Request& request, unsigned status, std::size_t bytes, const std::string& note,
+               std::chrono::steady_clock::time_point started) {
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  char took[32];
+  std::snprintf(took, sizeof took, "%.2f", ms);
+  log.access("request from=" + request.remote + " method=" + request.method + " path=" + logText(request.path) +
+             " status=" + std::to_string(status) + " bytes=" + std::to_string(bytes) + " ms=" + took +
+             (note.empty() ? "" : " note=" + logText(note)));
+}
+
 }  // namespace
 
 HttpServer::HttpServer(ServerOptions options, const Log& log)
@@ -197,12 +207,7 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
     if (req.method() == http::verb::head) res.body().clear(), res.content_length(bodySize);
     co_await http::async_write(stream, res, token);
 
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    char took[32];
-    std::snprintf(took, sizeof took, "%.2f", ms);
-    log_.access("request from=" + remote + " method=" + request.method + " path=" + logText(request.path) +
-                " status=" + std::to_string(reply.status) + " bytes=" + std::to_string(bodySize) + " ms=" + took +
-                (reply.note.empty() ? "" : " note=" + logText(reply.note)));
+    if (log_.wantsAccessLines()) logAccess(log_, request, reply.status, bodySize, reply.note, started);
     if (ec || !res.keep_alive()) break;
   }
   stream.socket().shutdown(tcp::socket::shutdown_send, ec);

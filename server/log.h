@@ -16,6 +16,8 @@ class Log {
   void access(std::string_view line) const {
     if (accessLines_) write("info", line);
   }
+  // Lets a caller skip building an access line that would be dropped.
+  bool wantsAccessLines() const { return accessLines_; }
 
  private:
   void write(std::string_view level, std::string_view line) const;

@@ -1,5 +1,7 @@
 #include "menus/screen_decor.h"
 
+#include <string_view>
+
 #include "menus/screen_map.h"
 #include "platform/engine/world.h"
 #include "play/theme.h"
@@ -22,11 +24,12 @@ void O_TITULO::onDraw(Renderer& r) {
     // The root screen shows the game's name as its logo.
     bool logo = info->parent.empty();
     TextStyle title;
-    title.size = logo ? 96 : 44;
+    // Long titles shrink so that they clear the back button.
+    title.size = logo ? 96 : std::string_view(info->title).size() > 14 ? 36 : 44;
     title.align = TextAlign::Center;
     title.outlineWidth = logo ? 5 : 3;
     title.outline = info->accent;
-    r.drawText(444.5, logo ? 28 : 16, info->title, title);
+    r.drawText(444.5, logo ? 28 : 16 + (44 - title.size) / 2, info->title, title);
   }
   for (const ScreenText& t : info->texts) {
     TextStyle style;

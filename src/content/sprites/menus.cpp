@@ -36,8 +36,8 @@ constexpr ButtonArt kButtons[] = {
     {"spr_obj_comunidad", "COMUNIDAD", 170, 50, kViolet, 20},
     {"spr_O_CUENTA_PROVISIONAL", "CUENTA", 150, 50, kHazardRed, 22},
     {"spr_O_CHALLENGES", "RETOS", 230, 80, kMagenta, 30},
-    {"spr_O_GAUNTLELTS", "GAUNTLETS", 230, 80, kCyan, 30},
-    {"spr_O_WINNERS", "GANADORES", 230, 80, kGold, 30},
+    {"spr_O_GAUNTLELTS", "GAUNTLETS", 230, 80, kCyan, 26},
+    {"spr_O_WINNERS", "GANADORES", 230, 80, kGold, 26},
     {"spr_obj_menu_editor", "CREAR NIVEL", 230, 64, kLime, 24},
     {"spr_obj_bn_editor", "CUADRÍCULA", 230, 64, kGreen, 24},
     {"spr_obj_bn_levels", "MIS NIVELES", 230, 64, kSky, 24},
@@ -48,9 +48,9 @@ constexpr ButtonArt kButtons[] = {
     {"spr_O_IR_REGISTRO", "REGISTRARSE", 300, 64, kGreen, 24},
     {"spr_O_IR_LOGIN", "INICIAR SESIÓN", 300, 64, kCyan, 24},
     {"spr_O_IR_OLVIDO", "CAMBIAR CONTRASEÑA", 300, 64, kOrange, 22},
-    {"spr_O_SUB_KOVIR", "CANAL DE KOVIR", 230, 54, kHazardRed, 20},
-    {"spr_O_SUB_DORLAN", "CANAL DE DORLAN", 230, 54, kHazardRed, 20},
-    {"spr_O_SUBS_WIN", "CANAL DEL GANADOR", 250, 54, kHazardRed, 20},
+    {"spr_O_SUB_KOVIR", "CANAL DE KOVIR", 230, 54, kHazardRed, 18},
+    {"spr_O_SUB_DORLAN", "CANAL DE DORLAN", 230, 54, kHazardRed, 18},
+    {"spr_O_SUBS_WIN", "CANAL DEL GANADOR", 250, 54, kHazardRed, 18},
     {"spr_object164", "VER ANUNCIO", 250, 90, kGold, 28},
 };
 
@@ -66,8 +66,8 @@ void paintBack(ArtCanvas& c, int) {
   c.glowEllipse(75, 28, 80, 34, kSky, 0.3);
   c.roundRect(4, 4, 146, 52, 16, Color{14, 22, 48}, 0.95);
   c.roundRectFrame(4, 4, 146, 52, 16, 3, kSky, 1);
-  arrow(c, 30, 28, 26, 180, kWhite, 1);
-  c.text(88, 14, "VOLVER", 22, kWhite, 1, TextAlign::Center, 2, Color{0, 20, 50});
+  arrow(c, 27, 28, 22, 180, kWhite, 1);
+  c.text(90, 15, "VOLVER", 20, kWhite, 1, TextAlign::Center, 2, Color{0, 20, 50});
 }
 
 constexpr const char* kBackSprites[] = {
@@ -238,7 +238,7 @@ void paintSecret(ArtCanvas& c, int) {
   c.star(16, 16, 10, 4, 5, 90, kGold, 0.55);
 }
 
-// The rising credits roll, 420 x 720 from its top-left corner.
+// The rising credits roll, 480 x 660 from its top-left corner.
 void paintCredits(ArtCanvas& c, int) {
   struct Line {
     double y;
@@ -262,7 +262,7 @@ void paintCredits(ArtCanvas& c, int) {
       {600, 34, "¡GRACIAS POR JUGAR!", kMagenta},
   };
   for (const Line& l : lines)
-    c.text(210, l.y, l.text, l.size, l.color, 1, TextAlign::Center, l.size >= 26 ? 3 : 2, Color{0, 0, 20});
+    c.text(240, l.y, l.text, l.size, l.color, 1, TextAlign::Center, l.size >= 26 ? 3 : 2, Color{0, 0, 20});
 }
 
 template <class T, size_t N, class Add, size_t... I>
@@ -301,7 +301,7 @@ void registerMenuSprites(SpriteRegistry& r) {
   });
   r.add(sprite("spr_object107", 64, 24, 32, 12, 1, rectMask(6, 4, 58, 20), paintMarker));
   r.add(sprite("spr_obj_estereg", 32, 32, 16, 16, 1, rectMask(2, 2, 30, 30), paintSecret));
-  r.add(sprite("spr_object128", 420, 660, 0, 0, 1, rectMask(0, 0, 420, 660), paintCredits));
+  r.add(sprite("spr_object128", 480, 660, 0, 0, 1, rectMask(0, 0, 480, 660), paintCredits));
 }
 
 }  // namespace voltea

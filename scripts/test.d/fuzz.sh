@@ -15,6 +15,8 @@ cxx=(clang++ -std=c++20 -g -O1 $sanitize -Isrc -Itests/storage -Ifuzz $(pkg-conf
 objects=()
 pids=()
 for src in src/storage/*.cpp src/platform/services/files.cpp; do
+  # The loaders are game objects: they need the engine, which the targets do not.
+  [ "$src" = src/storage/level_loaders.cpp ] && continue
   obj="$out/obj/$(echo "$src" | tr '/' '_').o"
   "${cxx[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj" &
   pids+=($!)

@@ -131,8 +131,9 @@ std::vector<ConvexPolygon> thornMask() {
 void registerHazardSprites(SpriteRegistry& r) {
   r.add(sprite("spr_O_ENE_01", 50, 50, 0, 0, 1, spikeRowMask(50, 50, 1, true), paintSpike));
   r.add(sprite("spr_O_ENE_02", 50, 50, 0, 0, 1, spikeRowMask(50, 50, 1, false), paintCeilingSpike));
-  r.add(sprite("spr_O_ENE_03", 50, 50, 0, 0, 1, circleMask(25, 25, 20, 12), paintSaw));
-  r.add(sprite("spr_O_ENE_04", 100, 100, 0, 0, 1, shurikenMask(), paintShuriken));
+  // Spinning pieces turn about their centre.
+  r.add(sprite("spr_O_ENE_03", 50, 50, 25, 25, 1, circleMask(25, 25, 20, 12), paintSaw));
+  r.add(sprite("spr_O_ENE_04", 100, 100, 50, 50, 1, shurikenMask(), paintShuriken));
   r.add(sprite("spr_O_ENE_05", 200, 300, 0, 0, 1, thornMask(), paintThornColumn));
   // The hazards named by role only.
   r.add(sprite("spr_O_ENE_06", 25, 25, 0, 0, 1, spikeRowMask(25, 25, 1, true), paintSmallSpike));

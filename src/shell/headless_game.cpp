@@ -42,6 +42,7 @@ HeadlessGame::HeadlessGame(const GameContent& content, HeadlessOptions options)
   s.browser = &browser_;
   s.window = &window_;
   s.adverts = &adverts_;
+  s.textInput = &textInput_;
   s.os = options.os;
   world_.random().reseed(options.seed);
   world_.setStartRoom(content.startRoom);

@@ -92,6 +92,7 @@ class HeadlessGame {
   HeadlessBrowser browser_;
   HeadlessWindow window_;
   RecordingAdverts adverts_;
+  PlainTextInput textInput_;
   InputState input_;
   std::vector<Key> keysUpNext_;
   bool releaseNext_ = false;

@@ -7,10 +7,9 @@
 #include "platform/services/renderer.h"
 #include "platform/services/sound.h"
 #include "platform/services/system.h"
+#include "platform/services/text_input.h"
 
 namespace voltea {
-
-class TextInput;
 
 struct Services {
   Sound* sound = nullptr;
@@ -20,6 +19,7 @@ struct Services {
   Browser* browser = nullptr;
   WindowMode* window = nullptr;
   Adverts* adverts = nullptr;
+  TextInput* textInput = nullptr;
   OsType os = OsType::Desktop;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_text_input.h"
 #include "platform/sdl/sdl_window.h"
 #include "shell/globals.h"
 
@@ -49,6 +50,8 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   auto http = makeHttp(cl.server, files);
   SdlDialogs dialogs(*window, renderer);
   SdlBrowser browser;
+  SdlTextInput textInput;
+  textInput.stop();  // SDL starts with text input on; fields turn it on when they need it
 
   Globals globals;
   World world(content.kinds, content.rooms, content.sprites, globals, Services{});
@@ -61,6 +64,7 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   s.browser = &browser;
   s.window = window.get();
   s.adverts = &adverts;
+  s.textInput = &textInput;
   s.os = cl.os == "android" ? OsType::Android : OsType::Desktop;
   world.random().reseed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
   world.setStartRoom(content.startRoom);

@@ -65,11 +65,20 @@ function startServer() {
 function startBrowser() {
   const browser = spawn(chromiumBin, ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
     '--no-first-run', '--no-default-browser-check', `--user-data-dir=${work}/profile`, '--remote-debugging-pipe',
-    'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
   children.push(browser);
-  const exited = new Promise((resolve) => browser.on('exit', resolve));
+  let closing = false;
+  let errors = '';
+  browser.stderr.on('data', (chunk) => { errors = (errors + chunk).slice(-4000); });
+  const exited = new Promise((resolve) => browser.on('exit', (code, signal) => {
+    // Chromium that cannot start here fails the test at once, with its own words.
+    if (!closing) fail(`chromium exited (${code ?? signal}) before the test ended:\n${errors}`);
+    resolve();
+  }));
   const toBrowser = browser.stdio[3];
   const fromBrowser = browser.stdio[4];
+  // A browser gone breaks the pipe; its exit, handled above, says why.
+  toBrowser.on('error', () => {});
   let nextId = 1;
   const pending = new Map();
   const listeners = [];
@@ -91,6 +100,10 @@ function startBrowser() {
   });
   return {
     exited,
+    close() {
+      closing = true;
+      return this.send('Browser.close').catch(() => {});
+    },
     send(method, params = {}, sessionId = undefined) {
       const id = nextId++;
       toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
@@ -173,7 +186,7 @@ try {
   const check = await (await fetch(`${base}/?accountID=${accountId}&userID=${userId}`)).text();
   if (JSON.parse(check).userName !== 'Ana Ñandú') fail(`login check answered ${check}`);
 
-  await cdp.send('Browser.close').catch(() => {});
+  await cdp.close();
   await Promise.race([cdp.exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
   console.log('PASS: the user name was changed through the page in headless Chromium');
   cleanup();

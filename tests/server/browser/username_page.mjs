@@ -45,6 +45,7 @@ function fail(message) {
   process.exit(1);
 }
 setTimeout(() => fail('timed out'), 90_000).unref();
+for (const signal of ['SIGTERM', 'SIGINT']) process.on(signal, () => fail(`stopped by ${signal}`));
 
 function startServer() {
   return new Promise((resolve, reject) => {

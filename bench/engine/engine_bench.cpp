@@ -47,7 +47,9 @@ struct BenchGame {
   explicit BenchGame(int pieces) {
     dir = std::filesystem::temp_directory_path() / ("voltea-bench-engine-" + std::to_string(pieces));
     std::filesystem::remove_all(dir);
-    game = std::make_unique<HeadlessGame>(contentWith(pieces), HeadlessOptions{dir.string()});
+    HeadlessOptions options;
+    options.dataDir = dir.string();
+    game = std::make_unique<HeadlessGame>(contentWith(pieces), options);
     game->startIn("bench_level");
     game->step(2);
   }

@@ -17,6 +17,12 @@
 namespace voltea {
 
 struct HeadlessOptions {
+  // Options for a game in `dataDir` with everything else at its default.
+  static HeadlessOptions in(std::string dataDir) {
+    HeadlessOptions o;
+    o.dataDir = std::move(dataDir);
+    return o;
+  }
   std::string dataDir;       // the data folder (created when missing)
   std::string server;        // level server address; empty: every request fails, as offline
   OsType os = OsType::Desktop;

@@ -115,7 +115,9 @@ TEST(Fade, MainLevelOpensOnTheFortyFirstFrameWithTheSelectionSound) {
       EXPECT_EQ(g.globals().nivelentra, 3);
       EXPECT_EQ(g.globals().levelxd, 3);
     }
-    if (frames == 20) EXPECT_NEAR(static_cast<obj_blackscreen*>(g->first("obj_blackscreen"))->opacity(), 1, 1e-9);
+    if (frames == 20) {
+      EXPECT_NEAR(static_cast<obj_blackscreen*>(g->first("obj_blackscreen"))->opacity(), 1, 1e-9);
+    }
     if (frames == 40) {
       // A second choice while the fade runs starts no second fade.
       g->click(name->x, name->y);

@@ -108,7 +108,9 @@ TEST(ScreenMap, EveryScreenExistsWithItsTitleAndAWayBack) {
     MenuGame g(std::string(s.room));
     ASSERT_EQ(g.room(), s.room);
     EXPECT_EQ(g->count("O_TITULO"), 1) << s.room;
-    if (!s.parent.empty()) EXPECT_GT(g->count("O_BOTON_MENU"), 0) << s.room << " has no button at all";
+    if (!s.parent.empty()) {
+      EXPECT_GT(g->count("O_BOTON_MENU"), 0) << s.room << " has no button at all";
+    }
   }
 }
 

@@ -187,7 +187,7 @@ TEST(Scroll, DecorationsUnderLowDetailAndPracticeMode) {
     }
     content.rooms.add(room);
     auto dir = freshDataDir("deco");
-    HeadlessGame g(content, HeadlessOptions{dir.string()});
+    HeadlessGame g(content, HeadlessOptions::in(dir.string()));
     ASSERT_TRUE(g.startIn("deco_room"));
     g.globals().low = low;
     g.step();

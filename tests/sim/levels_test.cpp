@@ -53,7 +53,7 @@ TEST_P(BuiltInLevel, SolverScriptReachesTheFinishInTime) {
   solve::Result r = solve::solve(options);
   ASSERT_TRUE(r.found) << r.why << " (furthest frame " << r.furthest << ")";
 
-  HeadlessGame game({dir_.string()});
+  HeadlessGame game(HeadlessOptions::in(dir_.string()));
   replayScript(solve::scriptText(options, r), game);
   EXPECT_EQ(game.count("O_LEVEL_COMPLETED"), 1);
   EXPECT_EQ(game.globals().nlvl[static_cast<size_t>(c.level)], 1);

@@ -28,7 +28,7 @@ LevelDraft sampleLevel(double width) {
 
 struct LoaderGame {
   testing::TempDir dir;
-  HeadlessGame game{HeadlessOptions{dir.path()}};
+  HeadlessGame game{HeadlessOptions::in(dir.path())};
   void play(const std::string& level, const std::string& from = "MENU_01") {
     ASSERT_TRUE(game.startIn("roo_level"));
     game.globals().thelevel = level;

@@ -136,6 +136,7 @@ class LevelRun {
 // One state of the search: the game after `saved.frame` frames, reached by a flip in that
 // frame (or by waiting), with the frames it would run without input.
 struct Node {
+  explicit Node(LevelRun::Saved s) : saved(std::move(s)) {}
   LevelRun::Saved saved;
   bool flipped = false;
   bool expanded = false;

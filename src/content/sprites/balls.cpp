@@ -167,14 +167,6 @@ void crescent(ArtCanvas& c, Scheme s) {  // a moon and a star
   c.star(C + 16, C + 4, 11, 4.5, 4, 90, kWhite, 1);
 }
 
-void checker(ArtCanvas& c, Scheme s) {  // four quadrants, a diamond in the middle
-  body(c, s, 4);
-  c.fill(Contour{{C, C}, {C, C - 38}, {C - 12, C - 36}, {C - 27, C - 27}, {C - 36, C - 12}, {C - 38, C}}, Paint::solid(s.accent, 1));
-  c.fill(Contour{{C, C}, {C, C + 38}, {C + 12, C + 36}, {C + 27, C + 27}, {C + 36, C + 12}, {C + 38, C}}, Paint::solid(s.accent, 1));
-  c.polygon({{C, C - 16}, {C - 16, C}, {C, C + 16}, {C + 16, C}}, kWhite, 1);
-  c.polygon({{C, C - 8}, {C - 8, C}, {C, C + 8}, {C + 8, C}}, s.main, 1);
-}
-
 void crown(ArtCanvas& c, Scheme s) {  // a crown for the winners
   body(c, s);
   c.polygon({{C - 28, C + 18}, {C - 30, C - 16}, {C - 15, C - 2}, {C, C - 26}, {C + 15, C - 2}, {C + 30, C - 16}, {C + 28, C + 18}},

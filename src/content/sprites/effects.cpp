@@ -35,7 +35,7 @@ void paintBolt(ArtCanvas& c, int frame) {
   double a = 1 - progress(frame, kBoltFrames) * 0.85;
   Lcg rng{uint32_t(7 + frame / 2)};
   std::vector<Vec2> pts;
-  for (int i = 0; i <= 8; ++i) pts.push_back({32 + (rng.next() - 0.5) * 36, 4 + i * 15});
+  for (int i = 0; i <= 8; ++i) pts.push_back({32 + (rng.next() - 0.5) * 36, 4.0 + i * 15});
   c.glowEllipse(32, 64, 34, 66, Color{150, 200, 255}, 0.5 * a);
   c.polyline(pts, 7, false, Color{120, 180, 255}, 0.8 * a);
   c.polyline(pts, 2.5, false, kWhite, a);

@@ -40,6 +40,17 @@ enum Reaction : uint32_t {
 };
 
 class Instance {
+  // Bookkeeping first: the frame loop reads it with the position, so both share a cache line.
+ private:
+  friend class World;
+  friend class KindRegistry;
+  friend class SnapshotCodec;
+  World* world_ = nullptr;
+  const KindInfo* kind_ = nullptr;
+  InstanceId id_ = kNoInstance;
+  uint64_t order_ = 0;  // creation order; kept by a change of kind
+  bool dead_ = false;
+  bool destroyRan_ = false;
  public:
   Instance() = default;
   virtual ~Instance() = default;
@@ -101,16 +112,6 @@ class Instance {
 
   void drawSelf(Renderer& r) const;
 
- private:
-  friend class World;
-  friend class KindRegistry;
-  friend class SnapshotCodec;
-  World* world_ = nullptr;
-  const KindInfo* kind_ = nullptr;
-  InstanceId id_ = kNoInstance;
-  uint64_t order_ = 0;  // creation order; kept by a change of kind
-  bool dead_ = false;
-  bool destroyRan_ = false;
 };
 
 }  // namespace voltea

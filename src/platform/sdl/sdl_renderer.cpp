@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include <atomic>
+#include <thread>
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,31 +58,53 @@ int SdlRenderer::loadSprites(std::string* error) {
     for (SDL_Texture* t : frames)
       if (t) SDL_DestroyTexture(t);
   textures_.assign(sprites_.size(), {});
-  std::vector<uint8_t> rgba;
-  int painted = 0;
+  // Painting is pure computation: spread the frames over the cores, then make the textures
+  // here, on the thread that owns the renderer.
+  struct Job {
+    size_t sprite;
+    int frame;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+  };
+  std::vector<Job> jobs;
   for (size_t i = 0; i < sprites_.size(); ++i) {
     const SpriteDef& def = sprites_.at(int(i));
     if (!def.paint) continue;
-    double scale = paintScale(def.width, def.height, maxTexture);
-    RasterCanvas canvas(def.width, def.height, scale, &text_);
-    auto& frames = textures_[i];
-    frames.assign(size_t(std::max(1, def.frames)), nullptr);
-    for (int f = 0; f < std::max(1, def.frames); ++f) {
-      canvas.clear();
-      def.paint(canvas, f);
-      canvas.toRgba(rgba);
-      SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         canvas.pixelWidth(), canvas.pixelHeight());
-      if (!t) {
-        if (error) *error = "texture for " + def.name + ": " + SDL_GetError();
-        continue;
-      }
-      SDL_UpdateTexture(t, nullptr, rgba.data(), canvas.pixelWidth() * 4);
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-      frames[size_t(f)] = t;
-      ++painted;
+    textures_[i].assign(size_t(std::max(1, def.frames)), nullptr);
+    for (int f = 0; f < std::max(1, def.frames); ++f) jobs.push_back(Job{i, f});
+  }
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+      Job& job = jobs[j];
+      const SpriteDef& def = sprites_.at(int(job.sprite));
+      RasterCanvas canvas(def.width, def.height, paintScale(def.width, def.height, maxTexture), &text_);
+      def.paint(canvas, job.frame);
+      canvas.toRgba(job.rgba);
+      job.w = canvas.pixelWidth();
+      job.h = canvas.pixelHeight();
     }
+  };
+  unsigned helpers = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+
+  int painted = 0;
+  for (Job& job : jobs) {
+    const SpriteDef& def = sprites_.at(int(job.sprite));
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, job.w, job.h);
+    if (!t) {
+      if (error) *error = "texture for " + def.name + ": " + SDL_GetError();
+      continue;
+    }
+    SDL_UpdateTexture(t, nullptr, job.rgba.data(), job.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_[job.sprite][size_t(job.frame)] = t;
+    ++painted;
+    std::vector<uint8_t>().swap(job.rgba);
   }
   return painted;
 }

@@ -132,6 +132,7 @@ bool SdlText::renderLine(std::string_view text, int pixelSize, int outline, Text
 }
 
 bool SdlText::rasterize(std::string_view text, int pixelSize, int outline, GlyphBitmap& out) {
+  std::lock_guard<std::mutex> lock(rasterizeMutex_);
   return renderLine(text, pixelSize, outline, TextAlign::Left, out);
 }
 

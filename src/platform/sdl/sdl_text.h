@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,6 +58,7 @@ class SdlText final : public GlyphSource {
   };
   std::string fontPath_, error_;
   bool ttfStarted_ = false;
+  std::mutex rasterizeMutex_;  // sprites are painted on several threads; the font is not shared-safe
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
   std::unordered_multimap<uint64_t, Entry> cache_;
   uint64_t frame_ = 0;

@@ -78,7 +78,7 @@ TEST(Snapshot, RestoreBringsBackEveryFieldInstanceGlobalAndTheRandomState) {
 TEST(Snapshot, ThroughTheDataFolderWrittenAtomically) {
   SnapshotWorld t;
   ASSERT_TRUE(t.world.writeSnapshot("save1"));
-  EXPECT_TRUE(std::filesystem::exists(t.dir / "save1"));
+  EXPECT_TRUE(t.files->exists("save1"));  // waits for the write, which goes on in the background
   for (auto& e : std::filesystem::directory_iterator(t.dir))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   t.world.first<Keeper>()->value = 0;
@@ -115,6 +115,36 @@ TEST(Snapshot, DamagedSnapshotsAreRefusedAndChangeNothing) {
   std::string error;
   EXPECT_FALSE(t.world.restoreSnapshot("missing", &error));
   EXPECT_EQ(t.world.snapshot(), before);
+}
+
+}  // namespace
+}  // namespace voltea::test
+
+namespace voltea::test {
+namespace {
+
+TEST(BackgroundWrites, ReadersSeeTheNewFileAndAFailedWriteLeavesNoStaleOne) {
+  auto dir = std::filesystem::temp_directory_path() / ("voltea-bg-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    DiskFiles files(dir.string());
+    ASSERT_TRUE(files.write("save2", "old"));
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(files.writeInBackground("save1", std::string(100000, char('a' + i % 26))));
+    auto back = files.read("save1");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, std::string(100000, char('a' + 49 % 26)));
+    // The target cannot be written (a folder stands in its place): the old file must not
+    // survive as if it were the new one.
+    std::filesystem::create_directories(dir / "blocked" / "save3");
+    ASSERT_TRUE(files.write("blocked/x", "y"));
+    EXPECT_TRUE(files.writeInBackground("blocked/save3", "new"));
+    files.flush();
+    EXPECT_FALSE(files.read("blocked/save3"));
+    EXPECT_FALSE(files.writeInBackground("../outside", "x"));
+    EXPECT_TRUE(files.writeInBackground("save4", "last"));
+  }  // the destructor finishes the queue
+  EXPECT_TRUE(std::filesystem::exists(dir / "save4"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -739,7 +739,8 @@ bool World::restore(const std::string& bytes, std::string* error) {
 
 bool World::writeSnapshot(const std::string& file) {
   if (!services_.files) return false;
-  bool ok = services_.files->write(file, snapshot());
+  // Snapshots are written during play: the disk work goes off the frame loop.
+  bool ok = services_.files->writeInBackground(file, snapshot());
   if (ok) log_.add("snapshot_write", {{"file", file}});
   return ok;
 }

@@ -38,12 +38,14 @@ std::string DiskFiles::full(const std::string& name) const { return root_ + "/" 
 
 bool DiskFiles::exists(const std::string& name) const {
   if (!validName(name)) return false;
+  flush();
   std::error_code ec;
   return fs::is_regular_file(full(name), ec);
 }
 
 std::optional<std::string> DiskFiles::read(const std::string& name) const {
   if (!validName(name)) return std::nullopt;
+  flush();
   int fd = ::open(full(name).c_str(), O_RDONLY);
   if (fd < 0) return std::nullopt;
   std::string bytes;
@@ -64,7 +66,54 @@ std::optional<std::string> DiskFiles::read(const std::string& name) const {
   return bytes;
 }
 
+DiskFiles::~DiskFiles() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();  // the loop drains the queue before it stops
+}
+
+void DiskFiles::flush() const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return queue_.empty() && !busy_; });
+}
+
+bool DiskFiles::writeInBackground(const std::string& name, std::string bytes) {
+  if (!validName(name)) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+  queue_.emplace_back(name, std::move(bytes));
+  changed_.notify_all();
+  return true;
+}
+
+void DiskFiles::writerLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, nothing left
+    auto job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    if (!writeNow(job.first, job.second)) {
+      std::error_code ec;
+      fs::remove(full(job.first), ec);
+    }
+    lock.lock();
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
 bool DiskFiles::write(const std::string& name, std::string_view bytes) {
+  flush();
+  return writeNow(name, bytes);
+}
+
+bool DiskFiles::writeNow(const std::string& name, std::string_view bytes) {
   if (!validName(name)) return false;
   std::string target = full(name);
   std::error_code ec;
@@ -93,6 +142,7 @@ bool DiskFiles::write(const std::string& name, std::string_view bytes) {
 
 bool DiskFiles::remove(const std::string& name) {
   if (!validName(name)) return false;
+  flush();
   std::error_code ec;
   return fs::remove(full(name), ec);
 }
@@ -100,6 +150,7 @@ bool DiskFiles::remove(const std::string& name) {
 std::vector<std::string> DiskFiles::list(const std::string& subfolder) const {
   std::vector<std::string> names;
   if (!subfolder.empty() && !validName(subfolder)) return names;
+  flush();
   std::error_code ec;
   fs::path dir = subfolder.empty() ? fs::path(root_) : fs::path(full(subfolder));
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -111,6 +162,7 @@ std::vector<std::string> DiskFiles::list(const std::string& subfolder) const {
 
 bool DiskFiles::makePrivate(const std::string& name) {
   if (!validName(name)) return false;
+  flush();
   return ::chmod(full(name).c_str(), 0600) == 0;
 }
 

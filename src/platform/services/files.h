@@ -1,7 +1,11 @@
 #pragma once
 // The data folder: the one folder holding every file of the game.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +26,10 @@ class Files {
   // Written to a temporary name beside the target, then renamed into place: a crash
   // leaves either the old file or the new one, never a half-written one.
   virtual bool write(const std::string& name, std::string_view bytes) = 0;
+  // As write, but the disk work may finish later, off the caller's thread: for large files
+  // written during play. Every other call waits for it first, so readers see the new file;
+  // a write that fails removes the target, so no older file of that name stays behind.
+  virtual bool writeInBackground(const std::string& name, std::string bytes) { return write(name, bytes); }
   virtual bool remove(const std::string& name) = 0;
   // Regular files directly in the data folder (or in `subfolder`), sorted by name.
   virtual std::vector<std::string> list(const std::string& subfolder = "") const = 0;
@@ -31,20 +39,34 @@ class Files {
 class DiskFiles final : public Files {
  public:
   explicit DiskFiles(std::string root);
+  ~DiskFiles() override;
+  DiskFiles(const DiskFiles&) = delete;
+  DiskFiles& operator=(const DiskFiles&) = delete;
   const std::string& root() const { return root_; }
 
   bool exists(const std::string& name) const override;
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, std::string_view bytes) override;
+  bool writeInBackground(const std::string& name, std::string bytes) override;
   bool remove(const std::string& name) override;
   std::vector<std::string> list(const std::string& subfolder = "") const override;
+  // Waits until every background write has reached the disk.
+  void flush() const;
 
   // Restricts a file to its owner (login state); false where unsupported.
   bool makePrivate(const std::string& name);
 
  private:
   std::string full(const std::string& name) const;
+  bool writeNow(const std::string& name, std::string_view bytes);
+  void writerLoop();
   std::string root_;
+  // Background writes, one worker thread started on first use.
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::deque<std::pair<std::string, std::string>> queue_;
+  bool busy_ = false, stopping_ = false;
+  std::thread writer_;
 };
 
 }  // namespace voltea

@@ -62,11 +62,15 @@ std::vector<LevelPiece> readPieces(const LevelLines& lines, Lookup lookup) {
 }
 
 std::optional<std::string> withFirstLine(std::string_view plain, std::string_view value) {
-  std::vector<std::string_view> stored = splitLines(plain);
-  if (stored.empty()) return std::nullopt;
-  std::vector<std::string> lines(stored.begin(), stored.end());
-  lines[0] = encodeLine(value);
-  return joinLines(lines);
+  if (plain.empty()) return std::nullopt;
+  // Every line after the first goes back byte for byte, with its own line ending: re-joining
+  // split lines would turn a stray carriage return into part of a line ending and change
+  // what a line reads as.
+  size_t end = plain.find('\n');
+  std::string text = encodeLine(value);
+  text += '\n';
+  if (end != std::string_view::npos) text.append(plain.substr(end + 1));
+  return text;
 }
 
 RewriteResult rewrite(Files& files, const std::string& fileName,

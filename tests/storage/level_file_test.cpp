@@ -164,6 +164,18 @@ TEST(EndOfLevelRewrite, SetsAZeroFlagToOneAndKeepsTheRest) {
   EXPECT_EQ(loadVerifiedFlag(files, "a.cry"), 1.0);
 }
 
+TEST(EndOfLevelRewrite, KeepsEveryOtherLineWithItsOwnLineEnding) {
+  // Line 3 ends in a stray carriage return before CR LF: it must stay unreadable as a count,
+  // not become a valid one by being re-joined with a plain line break.
+  std::string text = levelText(sampleDraft());
+  size_t third = text.find('\n', text.find('\n') + 1);
+  text.replace(third, 1, "\r\r\n");
+  std::optional<std::string> after = verifiedRewrite(text);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->substr(after->find('\n')), text.substr(text.find('\n')));
+  EXPECT_EQ(readLevelForPlay(*after).pieces.size(), readLevelForPlay(text).pieces.size());
+}
+
 TEST(EndOfLevelRewrite, KeepsAFlagOfOneOrTwoByteForByte) {
   for (const char* flag : {"1", "2", "2.00"}) {
     testing::MemoryFiles files;

@@ -2,6 +2,7 @@
 
 #include "editor/editor_items.h"
 #include "menus/menu_kinds.h"
+#include "online/online_kinds.h"
 #include "play/balls.h"
 #include "play/effects.h"
 #include "play/level_start.h"
@@ -149,6 +150,7 @@ void registerKinds(KindRegistry& kinds) {
   registerMenuKinds(kinds);
   registerLoaderKinds(kinds);
   registerEditorKinds(kinds);
+  registerOnlineKinds(kinds);
 }
 
 }  // namespace voltea

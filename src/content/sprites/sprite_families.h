@@ -12,6 +12,7 @@ void registerEffectSprites(SpriteRegistry& r);
 void registerHudSprites(SpriteRegistry& r);
 void registerMenuSprites(SpriteRegistry& r);
 void registerEditorSprites(SpriteRegistry& r);
+void registerOnlineSprites(SpriteRegistry& r);
 void registerBackgroundSprites(SpriteRegistry& r);
 
 }  // namespace voltea

@@ -13,6 +13,8 @@ void registerSprites(SpriteRegistry& registry) {
   registerHudSprites(registry);
   registerMenuSprites(registry);
   registerBackgroundSprites(registry);
+  registerEditorSprites(registry);
+  registerOnlineSprites(registry);
 }
 
 }  // namespace voltea

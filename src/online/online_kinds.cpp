@@ -1,0 +1,7 @@
+#include "online/online_kinds.h"
+
+namespace voltea {
+
+void registerOnlineKinds(KindRegistry&) {}
+
+}  // namespace voltea

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/named_table.h"
 #include "platform/engine/view.h"
 #include "platform/services/renderer.h"
 
@@ -42,19 +43,6 @@ struct RoomDef {
   std::vector<Placement> placements;
 };
 
-class RoomRegistry {
- public:
-  int add(RoomDef def);  // replaces a room of the same name
-  int find(const std::string& name) const;  // -1 if unknown
-  const RoomDef& at(int index) const { return rooms_[static_cast<size_t>(index)]; }
-  RoomDef& at(int index) { return rooms_[static_cast<size_t>(index)]; }
-  bool valid(int index) const { return index >= 0 && static_cast<size_t>(index) < rooms_.size(); }
-  const std::string& name(int index) const;
-  size_t size() const { return rooms_.size(); }
-
- private:
-  std::vector<RoomDef> rooms_;
-  std::unordered_map<std::string, int> byName_;
-};
+class RoomRegistry : public NamedTable<RoomDef> {};
 
 }  // namespace voltea

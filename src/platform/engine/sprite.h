@@ -7,6 +7,7 @@
 
 #include "platform/engine/art_canvas.h"
 #include "platform/engine/geometry.h"
+#include "platform/engine/named_table.h"
 
 namespace voltea {
 
@@ -24,21 +25,15 @@ struct SpriteDef {
 };
 
 // Every sprite of the game, by index. Index -1 means "no sprite".
-class SpriteRegistry {
+class SpriteRegistry : public NamedTable<SpriteDef> {
  public:
   SpriteRegistry();
   // Differs between any two registries of a run, so caches can tell them apart.
   uint64_t serial() const { return serial_; }
-  int add(SpriteDef def);  // replaces a sprite of the same name
-  int find(const std::string& name) const;  // -1 if unknown
-  const SpriteDef& at(int index) const { return defs_[static_cast<size_t>(index)]; }
-  bool valid(int index) const { return index >= 0 && static_cast<size_t>(index) < defs_.size(); }
-  size_t size() const { return defs_.size(); }
-  const std::string& name(int index) const;
+  // Sprites are not changed once registered: only the read-only look-up is offered.
+  const SpriteDef& at(int index) const { return NamedTable<SpriteDef>::at(index); }
 
  private:
-  std::vector<SpriteDef> defs_;
-  std::unordered_map<std::string, int> byName_;
   uint64_t serial_;
 };
 

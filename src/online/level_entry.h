@@ -1,0 +1,45 @@
+#pragma once
+// One entry of a level list: a level of this device (My Levels) or a level on the server
+// (the recent list and the search results). Entries are visible, and take clicks, only
+// between y 80 and 416.
+#include <string>
+
+#include "platform/engine/instance.h"
+
+namespace voltea {
+
+class obj_nivelJugable : public Instance {
+  VOLTEA_KIND(obj_nivelJugable, 730)
+ public:
+  static constexpr double kTop = 80, kBottom = 416;
+
+  obj_nivelJugable() { imageSpeed = 0; }
+  void fields(FieldVisitor& v) override;
+  void onCreate() override;
+  void onBeginStep() override;
+  void onMousePressed(MouseButton b) override;
+  void onAsync(const HttpAnswer& answer) override;
+  void onDraw(Renderer& r) override;
+
+  std::string nivel;    // the level name
+  std::string nivelId;  // the server's level id (online entries)
+  std::string usuario;  // the author (online entries)
+  double bajando_nivel = 0;
+  bool online = false;
+
+ private:
+  void updateVisibility() { visible = y >= kTop && y <= kBottom; }
+  void clickMine();
+  void startDownload();
+  int request_ = 0;
+};
+
+class obj_nivelJugableFirst : public obj_nivelJugable {
+  VOLTEA_KIND(obj_nivelJugableFirst, 731)
+};
+
+class obj_nivelJugableLast : public obj_nivelJugable {
+  VOLTEA_KIND(obj_nivelJugableLast, 732)
+};
+
+}  // namespace voltea

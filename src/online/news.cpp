@@ -1,0 +1,55 @@
+#include "online/news.h"
+
+#include "online/server_requests.h"
+#include "online/spinner.h"
+#include "platform/engine/world.h"
+#include "storage/level_line.h"
+
+namespace voltea {
+
+void drawBoardText(Renderer& r, const std::string& text) {
+  TextStyle style;
+  style.size = 22;
+  style.outlineWidth = 2;
+  double y = 100;
+  for (std::string_view line : splitLines(text)) {
+    r.drawText(50, y, line, style);
+    y += 30;
+  }
+}
+
+void obj_noticia::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("request", request_);
+  v.field("shown", shown_);
+  v.field("text", text_);
+}
+
+void obj_noticia::onCreate() {
+  showSpinner(world());
+  if (Http* http = world().services().http) request_ = http->get(paths::kNews);
+}
+
+void obj_noticia::onAsync(const HttpAnswer& answer) {
+  if (request_ == 0 || answer.request != request_) return;
+  request_ = 0;
+  if (answer.status != 0) {
+    if (Dialogs* d = world().services().dialogs) d->message("error");
+    return;
+  }
+  text_ = answer.body;
+  shown_ = true;
+  removeSpinner(world());
+}
+
+void obj_noticia::onDraw(Renderer& r) {
+  if (shown_) drawBoardText(r, text_);
+}
+
+void obj_comunity::onDraw(Renderer& r) { drawBoardText(r, kText); }
+
+void CommunityLink::act() {
+  if (Browser* b = world().services().browser) b->open(address());
+}
+
+}  // namespace voltea

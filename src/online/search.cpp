@@ -1,0 +1,37 @@
+#include "online/search.h"
+
+#include "menus/screen_map.h"
+#include "online/server_requests.h"
+#include "online/spinner.h"
+#include "online/text_field.h"
+#include "platform/engine/world.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+void obj_control_buscar::fields(FieldVisitor& v) {
+  MenuButton::fields(v);
+  v.field("request", request_);
+}
+
+void obj_control_buscar::act() {
+  auto* name = world().first<obj_buscar>();
+  Http* http = world().services().http;
+  if (!name || !name->ready() || !http) return;
+  showSpinner(world());
+  request_ = http->get(searchCheckPath(globalsOf(world()).logbuscar));
+}
+
+void obj_control_buscar::onAsync(const HttpAnswer& answer) {
+  if (request_ == 0 || answer.request != request_) return;
+  request_ = 0;
+  removeSpinner(world());
+  if (answer.status != 0) {
+    if (Dialogs* d = world().services().dialogs) d->message("ERROR");
+    return;
+  }
+  if (answer.body == "-1") globalsOf(world()).logbuscar.clear();
+  openScreen(world(), "room_jugar_search");
+}
+
+}  // namespace voltea

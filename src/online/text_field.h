@@ -1,0 +1,98 @@
+#pragma once
+// The single-line text fields of the account forms and the search screen. A field takes
+// typed text while selected (a click in its box selects it, a click elsewhere lets it go),
+// copies its text into its global every frame and becomes ready with its first text.
+#include <string>
+
+#include "platform/engine/instance.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+struct FieldSpec {
+  enum class Accept { Any, Letters, Digits };
+  const char* placeholder;
+  int limit;             // characters, enforced while typing
+  bool masked;           // shown as one "*" per character; its text is a secret
+  const char* caption;   // the Android prompt's caption
+  int promptLimit;       // longer prompt answers are refused
+  Accept accept = Accept::Any;
+};
+
+// Counts UTF-8 characters, not bytes.
+size_t characterCount(const std::string& text);
+
+class TextField : public Instance {
+  VOLTEA_KIND(obj_campo_texto, 703)
+ public:
+  static constexpr double kWidth = 340, kHeight = 46;
+
+  void fields(FieldVisitor& v) override;
+  void onGlobalMousePressed(MouseButton b) override;
+  void onStep() override;
+  void onDraw(Renderer& r) override;
+
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+  bool ready() const { return ready_; }
+  bool selected() const { return selected_; }
+  virtual FieldSpec spec() const = 0;
+
+ protected:
+  // Where the text goes every frame.
+  virtual void publish(Globals& g) = 0;
+
+ private:
+  bool inBox(double px, double py) const;
+  void select(bool on);
+  void askOnAndroid();
+  void type(const std::string& typed);
+  void eraseLast();
+
+  std::string text_;
+  bool selected_ = false;
+  bool ready_ = false;
+};
+
+#define VOLTEA_TEXT_FIELD(NAME, NUMBER, GLOBAL, ...)                      \
+  class NAME : public TextField {                                        \
+    VOLTEA_KIND(NAME, NUMBER)                                            \
+   public:                                                               \
+    FieldSpec spec() const override { return FieldSpec{__VA_ARGS__}; }   \
+                                                                         \
+   protected:                                                            \
+    void publish(Globals& g) override { g.GLOBAL = text(); }             \
+  };
+// The search fields share one text: the name field's, or the ID field's while the name
+// field is empty.
+#define VOLTEA_SEARCH_FIELD(NAME, NUMBER, ...)                           \
+  class NAME : public TextField {                                        \
+    VOLTEA_KIND(NAME, NUMBER)                                            \
+   public:                                                               \
+    FieldSpec spec() const override { return FieldSpec{__VA_ARGS__}; }   \
+                                                                         \
+   protected:                                                            \
+    void publish(Globals& g) override;                                   \
+  };
+
+// Register.
+VOLTEA_TEXT_FIELD(obj_userName, 704, usuario, "Usuario", 20, false, "your username", 20)
+VOLTEA_TEXT_FIELD(obj_password, 705, contra, "Password", 20, true, "your password", 20)
+VOLTEA_TEXT_FIELD(obj_email, 706, cuenta, "E-mail", 30, false, "your account", 30)
+// Log in.
+VOLTEA_TEXT_FIELD(obj_logName, 707, logUsuario, "Usuario", 30, false, "your username", 20)
+VOLTEA_TEXT_FIELD(obj_logPassword, 708, logContra, "Password", 30, true, "your password", 20)
+// Change password.
+VOLTEA_TEXT_FIELD(obj_olvido3, 709, loguser1, "Usuario", 20, false, "Tu Usuario", 20)
+VOLTEA_TEXT_FIELD(obj_olvido, 710, logOlvido, "Antiguo password", 20, true, "Tu Contraseña antigua", 20)
+VOLTEA_TEXT_FIELD(obj_olvido2, 711, logOlvido1, "Nuevo password", 20, true, "Tu Contraseña nueva", 20)
+// Search.
+VOLTEA_SEARCH_FIELD(obj_buscar, 712, "Buscar por nombre", 20, false, "Busque por nombre", 20,
+                    FieldSpec::Accept::Letters)
+VOLTEA_SEARCH_FIELD(obj_buscar_id, 713, "Buscar por ID", 20, false, "Busque por ID", 20,
+                    FieldSpec::Accept::Digits)
+
+#undef VOLTEA_TEXT_FIELD
+#undef VOLTEA_SEARCH_FIELD
+
+}  // namespace voltea

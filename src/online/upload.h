@@ -1,0 +1,21 @@
+#pragma once
+// The upload worker: sends the level named by `thelevel` to the server once it has been
+// completed in play, and marks its file uploaded without waiting for the answer.
+#include "platform/engine/instance.h"
+
+namespace voltea {
+
+class subir_nivel : public Instance {
+  VOLTEA_KIND(subir_nivel, 750)
+ public:
+  subir_nivel() { visible = false; }
+  void fields(FieldVisitor& v) override;
+  void onCreate() override;
+  void onAsync(const HttpAnswer& answer) override;
+
+ private:
+  void say(const char* text);
+  int request_ = 0;
+};
+
+}  // namespace voltea

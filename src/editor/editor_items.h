@@ -1,24 +1,70 @@
 #pragma once
-// The editor's placeable pieces, one kind per stored identifier, and its two markers. Their
-// behaviour in the editor (carrying, snapping, tools) comes with the editor itself; here they
-// are pieces that the edit loader can create and the editor's save can read back.
+// The editor's placeable pieces, one kind per stored identifier, and its two markers: carried
+// by the cursor, snapped when let go, moved, removed, copied, turned and sized by the tools.
+#include <string>
+
 #include "platform/engine/instance.h"
 #include "platform/engine/kind_registry.h"
 
 namespace voltea {
 
+class World;
+
+// How a kind differs from the common behaviour of the pieces.
+struct ItemTraits {
+  double carryX = 0, carryY = 0;      // added to the cursor while carried
+  double snapY1 = 0, snapY2 = 0;      // added to y on release, grid modes 1 and 2
+  double snapX2 = 0;                  // added to x on release, grid mode 2
+  double floor = 500;                 // let go below this, the piece is removed
+  bool removedBelowOnAnyRelease = false;
+  bool takesGlobalAngle = true;       // a new piece starts at `angulo` (else 0)
+  bool takesGlobalScale = true;       // a new piece starts at `escala` (else 1)
+  bool rotates = true, scales = true;
+  bool rotationSetsGlobal = true;     // turning it updates `angulo`
+  bool rotationShowsIndicator = true; // turning it shows or hides the right-angle indicator
+  bool scalingSetsGlobal = true;      // sizing it updates `escala`
+  bool doublePress = true;
+  bool copies = true;
+  bool rightPressRemoves = true;
+  bool snapsOnEveryReleaseOver = false;  // pressed before or not
+  bool releasedElsewhere = true;         // a release anywhere lets it go
+  bool animates = true;
+};
+
 class EditorItem : public Instance {
   VOLTEA_KIND(EditorItem, 600)
  public:
+  static constexpr int kPressFrames = 15;
+
   bool carried = true;
+  bool rotating = false;
+  bool scaling = false;
   bool clickPending = true;
+  double pressCount = 0;
+  double pressTimer = 0;
+
   void fields(FieldVisitor& v) override;
   void onCreate() override;
+  void onStep() override;
+  void onMousePressed(MouseButton b) override;
+  void onMouseReleased(MouseButton b) override;
+  void onGlobalMouseReleased(MouseButton b) override;
+
+  virtual ItemTraits traits() const { return {}; }
+
+ private:
+  void follow();
+  void turnTowardCursor();
+  void sizeByCursor();
+  void countPress();
+  void snapToCursor();
 };
 
-#define VOLTEA_EDITOR_ITEM(NAME, NUMBER) \
-  class NAME : public EditorItem {       \
-    VOLTEA_KIND(NAME, NUMBER)            \
+#define VOLTEA_EDITOR_ITEM(NAME, NUMBER)                    \
+  class NAME : public EditorItem {                          \
+    VOLTEA_KIND(NAME, NUMBER)                               \
+   public:                                                  \
+    ItemTraits traits() const override;                     \
   };
 
 VOLTEA_EDITOR_ITEM(obj_piso_01_e, 601)
@@ -43,6 +89,12 @@ VOLTEA_EDITOR_ITEM(obj_starposs, 619)
 VOLTEA_EDITOR_ITEM(obj_FINAL_e, 620)
 
 #undef VOLTEA_EDITOR_ITEM
+
+// The picture an item of the named kind shows.
+int itemPicture(World& w, const std::string& kindName);
+
+// The speed index (0 to 4) of an editor speed portal, or -1 for any other item.
+int editorSpeedIndex(const Instance& item);
 
 void registerEditorKinds(KindRegistry& kinds);
 

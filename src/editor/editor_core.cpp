@@ -1,0 +1,147 @@
+#include "editor/editor_core.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/editor_items.h"
+#include "editor/editor_kinds.h"
+#include "editor/name_dialog.h"
+#include "editor/palette.h"
+#include "editor/settings_panel.h"
+#include "platform/engine/world.h"
+#include "play/pieces.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+bool editor::inEditorRoom(const Instance& inst) { return inst.world().roomName() == kRoom; }
+
+bool editor::stayOnlyInEditor(Instance& inst) {
+  if (inEditorRoom(inst)) return true;
+  inst.destroy();
+  return false;
+}
+
+double editor::viewLeft(World& w) {
+  ob_editor_camara* cam = camera(w);
+  return (cam ? cam->x : kCameraStartX) - kCameraHalf;
+}
+
+ob_editor_camara* editor::camera(World& w) { return w.first<ob_editor_camara>(); }
+
+double editor::snapDown(double v, double cell) { return std::floor(v / cell) * cell; }
+
+double editor::cursorDistance(World& w, const Instance& inst) {
+  Rect b = w.bbox(inst);
+  double mx = w.mouseX(), my = w.mouseY();
+  double dx = std::max({b.left - mx, 0.0, mx - b.right});
+  double dy = std::max({b.top - my, 0.0, my - b.bottom});
+  return std::hypot(dx, dy);
+}
+
+// ---- Camera -------------------------------------------------------------------------------
+
+void ob_editor_camara::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("maxx", maxx);
+}
+
+void ob_editor_camara::onCreate() {
+  if (!editor::stayOnlyInEditor(*this)) return;
+  World& w = world();
+  Globals& g = globalsOf(w);
+  g.modetool = 0;
+  g.grid = 1;
+  g.angulo = 0;
+  g.escala = 1;
+  g.esong = 0;
+  g.musicaOnline = 0;
+  w.setRoomSize(static_cast<int>(editor::kStartWidth), w.roomHeight());
+  maxx = editor::kStartWidth;
+  x = xstart = editor::kCameraStartX;
+  y = editor::kViewHeight / 2;
+  // The grid backdrops: 25-pixel cells shown, 50-pixel cells hidden.
+  BackgroundLayer fine, coarse;
+  fine.sprite = w.sprites().find("spr_editor_grid25");
+  coarse.sprite = w.sprites().find("spr_editor_grid50");
+  coarse.visible = false;
+  w.backgrounds() = {fine, coarse};
+  placeViews();
+}
+
+bool ob_editor_camara::scroll(double dx) {
+  World& w = world();
+  if (dx > 0 && x >= w.roomWidth() - editor::kCameraHalf) return false;
+  if (dx < 0 && x <= xstart) return false;
+  x += dx;
+  placeOutsideFloor();
+  return true;
+}
+
+void ob_editor_camara::placeOutsideFloor() {
+  // The black floor of play has no use here: it only keeps its place left of the camera.
+  world().forEach<PISO_AFUERA>([this](PISO_AFUERA& f) {
+    f.x = x - editor::kCameraHalf;
+    f.visible = false;
+  });
+}
+
+void ob_editor_camara::onStep() {
+  World& w = world();
+  if (obj_musicline* line = w.first<obj_musicline>()) {
+    x = line->x + 99;
+    placeOutsideFloor();
+  } else if (!editor::nameDialogOpen(w)) {
+    const InputState& in = w.input();
+    if (in.key(Key::Right).held) scroll(editor::kCameraStep);
+    if (in.key(Key::Left).held) scroll(-editor::kCameraStep);
+  }
+  growLevel();
+}
+
+void ob_editor_camara::growLevel() {
+  World& w = world();
+  double width = w.roomWidth();
+  if (width >= editor::kMaxWidth) return;
+  // The band reaches on to the right, so that a piece beyond the end grows the level too.
+  Rect band{width - editor::kGrowthStep, 0, 1e9, static_cast<double>(w.roomHeight())};
+  bool touched = false;
+  auto test = [&](Instance& i) {
+    if (!touched && w.overlapsRect(i, band)) touched = true;
+  };
+  w.forEach<EditorItem>(test);
+  w.forEach<obj_musicline>(test);
+  if (!touched) return;
+  width = std::min(editor::kMaxWidth, width + editor::kGrowthStep);
+  w.setRoomSize(static_cast<int>(width), w.roomHeight());
+  maxx = width;
+}
+
+void ob_editor_camara::onEndStep() { placeViews(); }
+
+void ob_editor_camara::placeViews() {
+  World& w = world();
+  w.setViewsEnabled(true);
+  ViewState& field = w.views()[0];
+  field.visible = true;
+  field.x = x - editor::kCameraHalf;
+  field.y = editor::kViewTop;
+  field.w = field.portW = editor::kViewWidth;
+  field.h = field.portH = editor::kViewHeight;
+  field.angle = 0;
+  field.portX = editor::kPaletteWidth;
+  field.portY = 0;
+  ViewState& column = w.views()[1];
+  column.visible = true;
+  obj_scroll* s = w.first<obj_scroll>();
+  column.x = 0;
+  column.y = (s ? s->y : editor::kPaletteTop + editor::kViewHeight / 2) - editor::kViewHeight / 2;
+  column.w = column.portW = editor::kPaletteWidth;
+  column.h = column.portH = editor::kViewHeight;
+  column.angle = 0;
+  column.portX = column.portY = 0;
+}
+
+void editor::registerCoreKinds(KindRegistry& k) { k.add<ob_editor_camara>(); }
+
+}  // namespace voltea

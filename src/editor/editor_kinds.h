@@ -1,0 +1,15 @@
+#pragma once
+// Registration of the editor's kinds, one routine per file of kinds.
+#include "platform/engine/kind_registry.h"
+
+namespace voltea::editor {
+
+void registerItemKinds(KindRegistry& k);
+void registerCoreKinds(KindRegistry& k);
+void registerToolBarKinds(KindRegistry& k);
+void registerPaletteKinds(KindRegistry& k);
+void registerSettingsKinds(KindRegistry& k);
+void registerSaveKinds(KindRegistry& k);
+void registerGridEditorKinds(KindRegistry& k);
+
+}  // namespace voltea::editor

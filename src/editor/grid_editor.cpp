@@ -1,0 +1,7 @@
+#include "editor/editor_kinds.h"
+
+namespace voltea {
+
+void editor::registerGridEditorKinds(KindRegistry&) {}
+
+}  // namespace voltea

@@ -1,0 +1,196 @@
+#include "editor/name_dialog.h"
+
+#include <cctype>
+
+#include "editor/editor_core.h"
+#include "editor/editor_kinds.h"
+#include "editor/level_save.h"
+#include "platform/engine/world.h"
+#include "storage/library.h"
+
+namespace voltea {
+
+namespace {
+constexpr const char* kLevelListRoom = "roo_view_levels";
+constexpr Color kSelectedGrey = Color::rgb(0x808080);
+}  // namespace
+
+// ---- Save button --------------------------------------------------------------------------
+
+void obj_jugar_e::fields(FieldVisitor& v) {
+  PanelButton::fields(v);
+  v.field("dialogOpen", dialogOpen);
+  v.field("savePending", savePending);
+}
+
+void obj_jugar_e::onCreate() {
+  PanelButton::onCreate();
+  if (!alive()) return;
+  dialogOpen = savePending = false;
+  if (Files* files = world().services().files) ensureLibrary(*files);
+}
+
+void obj_jugar_e::onMousePressed(MouseButton b) {
+  PanelButton::onMousePressed(b);
+  if (b == MouseButton::Left && shown()) editor::stopPreview(world());
+}
+
+void obj_jugar_e::act() {
+  if (dialogOpen)
+    closeDialog();
+  else
+    openDialog();
+}
+
+void obj_jugar_e::openDialog() {
+  World& w = world();
+  dialogOpen = true;
+  editor::closeMusicChooser(w);
+  if (w.count<obj_levelname>() == 0)
+    w.create<obj_levelname>(editor::viewLeft(w) + obj_levelname::kViewX, editor::kViewTop + obj_levelname::kViewY);
+}
+
+void obj_jugar_e::onStep() {
+  PanelButton::onStep();
+  if (!savePending) return;
+  savePending = false;
+  World& w = world();
+  obj_levelname* field = w.first<obj_levelname>();
+  if (!field) return;
+  if (saveEditorLevel(w, field->text)) {
+    int list = w.rooms().find(kLevelListRoom);
+    if (w.rooms().valid(list)) w.gotoRoom(list);
+  }
+}
+
+bool editor::nameDialogOpen(World& w) {
+  auto* b = w.first<obj_jugar_e>();
+  return b && b->dialogOpen;
+}
+
+void editor::closeNameDialog(World& w) {
+  w.forEach<obj_jugar_e>([](obj_jugar_e& b) { b.closeDialog(); });
+}
+
+void editor::requestSave(World& w) {
+  w.forEach<obj_jugar_e>([](obj_jugar_e& b) { b.savePending = true; });
+}
+
+// ---- Name field ---------------------------------------------------------------------------
+
+void obj_levelname::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("text", text);
+  v.field("selected", selected);
+}
+
+void obj_levelname::onCreate() {
+  if (!editor::stayOnlyInEditor(*this)) return;
+  World& w = world();
+  depth = -100;
+  w.create<obj_bt_crear>(x, y);
+  w.create<obj_bt_cancelar>(x, y);
+  // Ready for typing at once: the dialog opens for nothing else.
+  select(true);
+}
+
+void obj_levelname::onDestroy() { select(false); }
+
+void obj_levelname::select(bool on) {
+  selected = on;
+  if (TextInput* input = world().services().textInput) {
+    if (on)
+      input->start();
+    else
+      input->stop();
+  }
+}
+
+std::string obj_levelname::typedInto(std::string text, const std::string& typed) {
+  for (char c : typed) {
+    if (text.size() >= kNameLimit) break;
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      text += c;
+    } else if (c == ' ' && (text.empty() || text.back() != ' ')) {
+      text += c;
+    }
+  }
+  return text;
+}
+
+void obj_levelname::onStep() {
+  World& w = world();
+  if (!editor::nameDialogOpen(w)) {
+    destroy();
+    return;
+  }
+  x = editor::viewLeft(w) + kViewX;
+  y = editor::kViewTop + kViewY;
+  if (selected && !w.input().typed.empty()) text = typedInto(text, w.input().typed);
+}
+
+void obj_levelname::onKeyPressed(Key key) {
+  if (!alive()) return;
+  if (key == Key::Backspace && selected && !text.empty()) text.pop_back();
+  if (key == Key::Enter) editor::requestSave(world());
+}
+
+bool obj_levelname::contains(double mx, double my) const {
+  double w = std::max(kWidth, 12.0 * text.size()), h = kHeight;
+  return mx >= x - w / 2 && mx <= x + w / 2 && my >= y - h / 2 && my <= y + h / 2;
+}
+
+void obj_levelname::onGlobalMousePressed(MouseButton b) {
+  if (b != MouseButton::Left || !alive()) return;
+  World& w = world();
+  bool inside = contains(w.mouseX(), w.mouseY());
+  select(inside);
+  if (inside && w.services().os == OsType::Android && w.services().dialogs) {
+    // The phone's own prompt: its text is taken as typed, without the field's rules.
+    if (auto answer = w.services().dialogs->prompt(kNamePlaceholder, "", false)) text = *answer;
+  }
+}
+
+void obj_levelname::onDraw(Renderer& r) {
+  double w = std::max(kWidth, 12.0 * text.size()), h = kHeight;
+  r.drawRoundRect(x - w / 2 - 20, y - h / 2 - 40, x + w / 2 + 20, y + h / 2 + 110, 16, Color{12, 14, 36}, 0.92,
+                  false);
+  r.drawRoundRect(x - w / 2 - 20, y - h / 2 - 40, x + w / 2 + 20, y + h / 2 + 110, 16, Color{0, 230, 255}, 1,
+                  true);
+  TextStyle title;
+  title.size = 20;
+  title.align = TextAlign::Center;
+  r.drawText(x, y - h / 2 - 32, "Guardar nivel", title);
+  r.drawRoundRect(x - w / 2, y - h / 2, x + w / 2, y + h / 2, 10, selected ? kSelectedGrey : Color{255, 255, 255},
+                  1, false);
+  TextStyle style;
+  style.size = 22;
+  style.align = TextAlign::Center;
+  style.outlineWidth = 0;
+  style.fill = text.empty() ? Color{120, 120, 140} : Color{10, 10, 26};
+  r.drawText(x, y - 13, text.empty() ? kNamePlaceholder : text, style);
+}
+
+// ---- Create and cancel --------------------------------------------------------------------
+
+void NameDialogButton::onStep() {
+  if (world().count<obj_levelname>() == 0) {
+    destroy();
+    return;
+  }
+  EditorButton::onStep();
+}
+
+void obj_bt_crear::act() { editor::requestSave(world()); }
+
+void obj_bt_cancelar::act() { editor::closeNameDialog(world()); }
+
+void editor::registerSaveKinds(KindRegistry& k) {
+  k.add<obj_jugar_e, PanelButton>();
+  k.add<obj_levelname>();
+  k.add<NameDialogButton, EditorButton>();
+  k.add<obj_bt_crear, NameDialogButton>();
+  k.add<obj_bt_cancelar, NameDialogButton>();
+}
+
+}  // namespace voltea

@@ -99,7 +99,10 @@ void TextField::type(const std::string& typed) {
     std::string character = typed.substr(i, end - i);
     i = end;
     if (static_cast<int>(characterCount(text_)) >= s.limit) break;
-    if (accepts(s.accept, character)) text_ += character;
+    if (!accepts(s.accept, character)) continue;
+    text_ += character;
+    // Typing adds one character at a time: it is ready from the first.
+    ready_ = true;
   }
 }
 

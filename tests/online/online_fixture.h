@@ -1,0 +1,75 @@
+#pragma once
+// A level server of its own (the real executable, a throwaway SQLite file, a free port) and
+// headless games pointed at it, each in a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/headless_game.h"
+
+namespace voltea::test {
+
+class ServerProcess {
+ public:
+  ServerProcess();
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  const std::string& url() const { return url_; }
+  const std::string& database() const { return database_; }
+  // Runs "voltea-server admin --db ... ARGS"; true when it succeeded.
+  bool admin(const std::string& args) const;
+  // A blocking request straight to the server, for setting the stage: the body, or "" on failure.
+  std::string post(const std::string& path, const std::string& form) const;
+  std::string get(const std::string& path) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::string database_, url_;
+  int pid_ = -1;
+};
+
+// One server for every test of the program: accounts are named per test.
+ServerProcess& server();
+
+class OnlineGame {
+ public:
+  // `online` false: the game runs without a server, every request failing.
+  explicit OnlineGame(bool online = true, OsType os = OsType::Desktop);
+  ~OnlineGame();
+
+  HeadlessGame* operator->() { return game_.get(); }
+  HeadlessGame& game() { return *game_; }
+  Globals& globals() { return game_->globals(); }
+  Files& files() { return game_->files(); }
+  const std::filesystem::path& dir() const { return dir_; }
+  std::string room() { return game_->world().roomName(); }
+
+  // Enters a room and lets it start.
+  void open(const std::string& room);
+  // Presses and releases over the first instance of `kind`, then lets the answers come.
+  void clickOn(const std::string& kind, int settle = 3);
+  void pressOn(const std::string& kind, int settle = 3);
+  // Clicks into the field and types the text.
+  void typeInto(const std::string& field, const std::string& text);
+  std::vector<std::string> messages();
+  std::string lastMessage();
+
+  // A name no other test uses, for accounts on the shared server.
+  static std::string uniqueName(const std::string& stem);
+  // Registers and logs in through the forms; the game is then on the main menu, linked.
+  void registerAndLogIn(const std::string& user, const std::string& password);
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<HeadlessGame> game_;
+};
+
+// A small level with one floor block, saved into the library as the editor would.
+void saveTestLevel(Files& files, const std::string& name);
+
+}  // namespace voltea::test

@@ -84,6 +84,7 @@ void BM_SnapshotWrite(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(b.game->world().writeSnapshot("save1"));
   }
+  b.game->files().exists("save1");  // waits for the background write
   bytes = std::filesystem::file_size(b.dir / "save1");
   state.counters["bytes"] = static_cast<double>(bytes);
 }

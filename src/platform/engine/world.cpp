@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <stdexcept>
 
@@ -59,7 +60,7 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
     list.insert(at, raw);
   }
   byId_[id] = raw;
-  broadValid_ = false; solidsValid_ = false;
+  broadValid_ = false; solidsValid_ = false; columnValid_ = false;
   return raw;
 }
 
@@ -254,13 +255,13 @@ void World::sweep() {
   dying_.clear();
   hasDead_ = false;
   broadValid_ = false;
-  solidsValid_ = false;
+  solidsValid_ = false; columnValid_ = false;
 }
 
 void World::clearInstances() {
   dying_.clear();
   flags_.clear();
-  solidsValid_ = false;
+  solidsValid_ = false; columnValid_ = false;
   instances_.clear();
   graveyard_.clear();
   for (auto& list : byKind_) list.clear();
@@ -381,7 +382,7 @@ void World::step(const InputState& input) {
   log_.setFrame(frame_);
   input_ = input;
   updateMouse();
-  broadValid_ = false; solidsValid_ = false;
+  broadValid_ = false; solidsValid_ = false; columnValid_ = false;
   if (!started_) {
     started_ = true;
     if (rooms_.valid(startRoom_)) enterRoom(startRoom_, "goto");
@@ -453,6 +454,7 @@ void World::motionPhase() {
     i.y += i.vspeed;
   }
   broadValid_ = false;
+  columnValid_ = false;
 }
 
 void World::collisionPhase() {
@@ -625,11 +627,28 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
       if (p->solid && !p->dead_) solids_.push_back(p.get());
     solidsValid_ = true;
   }
-  for (Instance* c : solids_) {
+  // Questions in one frame tend to come from one column (a ball landing asks whether it is
+  // free, then moves to contact): the solids of a slightly wider column are kept for the
+  // next question until anything moves, appears or goes.
+  if (!columnValid_ || region.left < columnLeft_ || region.right > columnRight_) {
+    constexpr double kColumnMargin = 32;
+    columnLeft_ = region.left - kColumnMargin;
+    columnRight_ = region.right + kColumnMargin;
+    Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
+                std::numeric_limits<double>::infinity()};
+    column_.clear();
+    for (Instance* c : solids_) {
+      if (c->dead_ || !c->solid) continue;
+      const MaskShape* mc = maskOf(*c);
+      if (mc && withinReach(*c, *mc, column) && coarseBox(*mc, poseOf(*c, c->x, c->y)).overlaps(column))
+        column_.push_back(c);
+    }
+    columnValid_ = true;
+  }
+  for (Instance* c : column_) {
     if (c == &inst || c->dead_ || !c->solid) continue;
     const MaskShape* mc = maskOf(*c);
-    if (!mc || !withinReach(*c, *mc, region)) continue;
-    if (coarseBox(*mc, poseOf(*c, c->x, c->y)).overlaps(region)) out.push_back(c);
+    if (mc && coarseBox(*mc, poseOf(*c, c->x, c->y)).overlaps(region)) out.push_back(c);
   }
 }
 

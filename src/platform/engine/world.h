@@ -212,6 +212,9 @@ class World {
   size_t indexOf(const Instance* inst) const;  // position in instances_, or its size
   std::vector<Instance*> solids_;      // solid instances, gathered once a frame
   bool solidsValid_ = false;
+  std::vector<Instance*> column_;  // solids of the last question's column
+  double columnLeft_ = 0, columnRight_ = 0;
+  bool columnValid_ = false;
   mutable uint64_t signature_ = 0;      // of the registries, for snapshots
   bool broadValid_ = false;
   bool quitRequested_ = false;

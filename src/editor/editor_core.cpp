@@ -31,8 +31,26 @@ ob_editor_camara* editor::camera(World& w) { return w.first<ob_editor_camara>();
 
 double editor::snapDown(double v, double cell) { return std::floor(v / cell) * cell; }
 
+Rect editor::pictureBox(World& w, const Instance& inst) {
+  if (inst.sprite < 0) return w.bbox(inst);
+  const SpriteDef& s = w.sprites().at(inst.sprite);
+  double a = inst.angle * kPi / 180, c = std::cos(a), sn = std::sin(a);
+  Rect box{1e300, 1e300, -1e300, -1e300};
+  for (double cx : {-s.originX, s.width - s.originX}) {
+    for (double cy : {-s.originY, s.height - s.originY}) {
+      double px = cx * inst.xscale, py = cy * inst.yscale;
+      double rx = inst.x + px * c + py * sn, ry = inst.y - px * sn + py * c;
+      box.left = std::min(box.left, rx);
+      box.right = std::max(box.right, rx);
+      box.top = std::min(box.top, ry);
+      box.bottom = std::max(box.bottom, ry);
+    }
+  }
+  return box;
+}
+
 double editor::cursorDistance(World& w, const Instance& inst) {
-  Rect b = w.bbox(inst);
+  Rect b = pictureBox(w, inst);
   double mx = w.mouseX(), my = w.mouseY();
   double dx = std::max({b.left - mx, 0.0, mx - b.right});
   double dy = std::max({b.top - my, 0.0, my - b.bottom});

@@ -2,6 +2,7 @@
 // The level editor's room: its state, its two views, the camera and the level's growth.
 // The playfield view (700 x 500, scrolling sideways) shows the level; the palette view (a
 // column left of it, scrolling up and down) shows the palette far below the level band.
+#include "platform/engine/geometry.h"
 #include "platform/engine/instance.h"
 #include "platform/engine/kind_registry.h"
 
@@ -69,7 +70,9 @@ bool nameDialogOpen(World& w);
 bool previewRunning(World& w);
 // Snap of one coordinate: rounded down, toward minus infinity, to a multiple of `cell`.
 double snapDown(double v, double cell);
-// Distance from the instance's bounding box to the cursor (0 inside it).
+// The bounding box of the instance's whole picture (its frame, scaled and turned).
+Rect pictureBox(World& w, const Instance& inst);
+// Distance from the instance's picture box to the cursor (0 inside it).
 double cursorDistance(World& w, const Instance& inst);
 
 void registerCoreKinds(KindRegistry& k);

@@ -67,6 +67,7 @@ void EditorItem::fields(FieldVisitor& v) {
   v.field("clickPending", clickPending);
   v.field("pressCount", pressCount);
   v.field("pressTimer", pressTimer);
+  v.field("createdFrame", createdFrame);
 }
 
 void EditorItem::onCreate() {
@@ -82,6 +83,18 @@ void EditorItem::onCreate() {
   clickPending = true;
   pressCount = 0;
   pressTimer = 0;
+  createdFrame = static_cast<double>(world().frame());
+}
+
+bool EditorItem::underCursor() const {
+  Rect b = editor::pictureBox(world(), *this);
+  double mx = world().mouseX(), my = world().mouseY();
+  return mx >= b.left && mx <= b.right && my >= b.top && my <= b.bottom;
+}
+
+void EditorItem::onGlobalMousePressed(MouseButton b) {
+  if (!alive() || createdFrame == static_cast<double>(world().frame()) || !underCursor()) return;
+  pressedOver(b);
 }
 
 void EditorItem::onStep() {
@@ -135,7 +148,7 @@ void EditorItem::countPress() {
   g.escala = 1;
 }
 
-void EditorItem::onMousePressed(MouseButton b) {
+void EditorItem::pressedOver(MouseButton b) {
   ItemTraits t = traits();
   if (b == MouseButton::Right) {
     if (t.rightPressRemoves) destroy();
@@ -167,8 +180,7 @@ void EditorItem::snapToCursor() {
   }
 }
 
-void EditorItem::onMouseReleased(MouseButton b) {
-  if (b != MouseButton::Left || !alive()) return;
+void EditorItem::releasedOver() {
   ItemTraits t = traits();
   if (!clickPending && !t.snapsOnEveryReleaseOver) return;
   clickPending = false;
@@ -180,6 +192,11 @@ void EditorItem::onMouseReleased(MouseButton b) {
 
 void EditorItem::onGlobalMouseReleased(MouseButton b) {
   if (b != MouseButton::Left || !alive()) return;
+  if (underCursor()) releasedOver();
+  if (alive()) releasedAnywhere();
+}
+
+void EditorItem::releasedAnywhere() {
   ItemTraits t = traits();
   if (!t.releasedElsewhere) return;
   carried = rotating = scaling = clickPending = false;

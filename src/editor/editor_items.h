@@ -42,17 +42,23 @@ class EditorItem : public Instance {
   bool clickPending = true;
   double pressCount = 0;
   double pressTimer = 0;
+  double createdFrame = -1;  // a press in the frame it was made in is the one that made it
 
   void fields(FieldVisitor& v) override;
   void onCreate() override;
   void onStep() override;
-  void onMousePressed(MouseButton b) override;
-  void onMouseReleased(MouseButton b) override;
+  void onGlobalMousePressed(MouseButton b) override;
   void onGlobalMouseReleased(MouseButton b) override;
 
   virtual ItemTraits traits() const { return {}; }
+  // "Over the piece" means inside its bounding box, edges included: the pieces' play masks
+  // leave out corners where the cursor carries some of them.
+  bool underCursor() const;
 
  private:
+  void pressedOver(MouseButton b);
+  void releasedOver();
+  void releasedAnywhere();
   void follow();
   void turnTowardCursor();
   void sizeByCursor();

@@ -14,7 +14,10 @@ class obj_control_buscar : public MenuButton {
   void onAsync(const HttpAnswer& answer) override;
 
  protected:
-  ButtonFeel feel() const override { return kPressFeel; }
+  ButtonFeel feel() const override {
+    return ButtonFeel{ButtonFeel::Growth::FromPress, 1.1, ButtonFeel::Shrink::OnReleaseAnywhere,
+                      ButtonFeel::Trigger::Press};
+  }
   void act() override;
 
  private:

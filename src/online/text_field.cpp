@@ -25,6 +25,8 @@ bool accepts(FieldSpec::Accept accept, const std::string& character) {
 }
 
 void publishSearch(World& world) {
+  // The search button may have just cleared the text on its way to the results.
+  if (world.roomChangePending()) return;
   auto* name = world.first<obj_buscar>();
   auto* id = world.first<obj_buscar_id>();
   std::string text = name ? name->text() : "";

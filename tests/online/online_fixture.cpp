@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "online/server_requests.h"
 #include "platform/net/curl_http.h"
 #include "storage/level_file.h"
 #include "storage/library.h"
@@ -65,8 +66,11 @@ ServerProcess::~ServerProcess() {
   fs::remove_all(dir_);
 }
 
-bool ServerProcess::admin(const std::string& args) const {
-  std::string command = serverBinary() + " admin --db " + database_ + " " + args + " >/dev/null 2>&1";
+bool ServerProcess::admin(const std::string& args, const std::string& input) const {
+  fs::path in = dir_ / "admin-input";
+  std::ofstream(in, std::ios::binary) << input;
+  std::string command =
+      serverBinary() + " admin --db " + database_ + " " + args + " <" + in.string() + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -122,7 +126,10 @@ void OnlineGame::open(const std::string& room) {
 void OnlineGame::pressOn(const std::string& kind, int settle) {
   Instance* inst = game_->first(kind);
   ASSERT_NE(inst, nullptr) << "no " << kind << " on " << room();
-  game_->press(inst->x, inst->y);
+  double x = inst->x, y = inst->y;
+  game_->press(x, y);
+  game_->step();
+  game_->release(x, y);
   game_->step(settle);
 }
 
@@ -134,7 +141,7 @@ void OnlineGame::clickOn(const std::string& kind, int settle) {
 }
 
 void OnlineGame::typeInto(const std::string& field, const std::string& text) {
-  clickOn(field, 1);
+  clickOn(field, 2);
   game_->input().typed = text;
   game_->step();
 }
@@ -169,6 +176,34 @@ void OnlineGame::registerAndLogIn(const std::string& user, const std::string& pa
   ASSERT_EQ(lastMessage(), "Te has logeado correctamente");
   ASSERT_EQ(room(), "MENU_01");
 }
+
+ServerAccount serverAccount(const std::string& stem) {
+  ServerAccount a;
+  a.user = OnlineGame::uniqueName(stem);
+  std::string registered = server().post(
+      "/alv/accounts/registerQVAccount.php",
+      formOf({{"userName", a.user}, {"password", "pw"}, {"email", a.user + "@voltea.example"}, {"orvant", "1"}}));
+  EXPECT_EQ(registered, "1");
+  std::string answer =
+      server().post("/alv/accounts/loginQVAccount.php", formOf({{"userName", a.user}, {"password", "pw"}}));
+  size_t comma = answer.find(',');
+  EXPECT_NE(comma, std::string::npos) << answer;
+  if (comma == std::string::npos) return a;
+  a.accountId = answer.substr(0, comma);
+  a.userId = answer.substr(comma + 1);
+  return a;
+}
+
+std::string uploadDirect(const ServerAccount& a, const std::string& name, const std::string& transport) {
+  return server().post("/alv/subirlevel.php", formOf({{"levelname", name},
+                                                      {"contenido", transport},
+                                                      {"accountID", a.accountId},
+                                                      {"userId", a.userId},
+                                                      {"orvant", "1"},
+                                                      {"version", "13"}}));
+}
+
+std::string recentList() { return server().get("/alv/game/online_levels.php?version=13"); }
 
 void saveTestLevel(Files& files, const std::string& name) {
   LevelDraft draft;

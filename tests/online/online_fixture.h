@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ class ServerProcess {
   const std::string& url() const { return url_; }
   const std::string& database() const { return database_; }
   // Runs "voltea-server admin --db ... ARGS"; true when it succeeded.
-  bool admin(const std::string& args) const;
+  bool admin(const std::string& args, const std::string& input = "") const;
   // A blocking request straight to the server, for setting the stage: the body, or "" on failure.
   std::string post(const std::string& path, const std::string& form) const;
   std::string get(const std::string& path) const;
@@ -52,6 +53,7 @@ class OnlineGame {
   // Enters a room and lets it start.
   void open(const std::string& room);
   // Presses and releases over the first instance of `kind`, then lets the answers come.
+  // clickOn releases at the next frame; pressOn lets the press act alone for one frame.
   void clickOn(const std::string& kind, int settle = 3);
   void pressOn(const std::string& kind, int settle = 3);
   // Clicks into the field and types the text.
@@ -67,6 +69,48 @@ class OnlineGame {
  private:
   std::filesystem::path dir_;
   std::unique_ptr<HeadlessGame> game_;
+};
+
+// An account made and logged in straight on the server: its session ids.
+struct ServerAccount {
+  std::string user, accountId, userId;
+};
+ServerAccount serverAccount(const std::string& stem);
+// Uploads a level straight to the server; returns its answer.
+std::string uploadDirect(const ServerAccount& a, const std::string& name, const std::string& transport);
+// The recent list's records as the server sends them.
+std::string recentList();
+
+// Answers every request with the next queued body (or a failure), at the next poll.
+class ScriptedHttp final : public Http {
+ public:
+  std::deque<std::string> bodies;  // "" queued: a failure
+  std::vector<std::string> posted;  // forms sent
+  int get(const std::string&) override { return queue(); }
+  int post(const std::string&, const std::string& form) override {
+    posted.push_back(form);
+    return queue();
+  }
+  int download(const std::string&, const std::string&) override { return queue(); }
+  std::vector<HttpAnswer> poll() override {
+    std::vector<HttpAnswer> out;
+    out.swap(ready_);
+    return out;
+  }
+  int pending() const override { return static_cast<int>(ready_.size()); }
+
+ private:
+  int queue() {
+    HttpAnswer a;
+    a.request = next_++;
+    if (bodies.empty() || bodies.front().empty()) a.status = -1;
+    else a.body = bodies.front();
+    if (!bodies.empty()) bodies.pop_front();
+    ready_.push_back(a);
+    return a.request;
+  }
+  int next_ = 1;
+  std::vector<HttpAnswer> ready_;
 };
 
 // A small level with one floor block, saved into the library as the editor would.

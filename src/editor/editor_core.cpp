@@ -62,6 +62,7 @@ double editor::cursorDistance(World& w, const Instance& inst) {
 void ob_editor_camara::fields(FieldVisitor& v) {
   Instance::fields(v);
   v.field("maxx", maxx);
+  v.field("previewEndFrame", previewEndFrame);
 }
 
 void ob_editor_camara::onCreate() {
@@ -109,7 +110,7 @@ void ob_editor_camara::onStep() {
   if (obj_musicline* line = w.first<obj_musicline>()) {
     x = line->x + 99;
     placeOutsideFloor();
-  } else if (!editor::nameDialogOpen(w)) {
+  } else if (!editor::nameDialogOpen(w) && previewEndFrame != static_cast<double>(w.frame())) {
     const InputState& in = w.input();
     if (in.key(Key::Right).held) scroll(editor::kCameraStep);
     if (in.key(Key::Left).held) scroll(-editor::kCameraStep);

@@ -46,6 +46,7 @@ class ob_editor_camara : public Instance {
  public:
   ob_editor_camara() { visible = false; }
   double maxx = editor::kStartWidth;  // the level width after the latest growth
+  double previewEndFrame = -1;        // the arrow key that ended a preview moves nothing
 
   void fields(FieldVisitor& v) override;
   void onCreate() override;

@@ -162,6 +162,7 @@ void editor::stopPreview(World& w) {
     w.setRoomSize(static_cast<int>(line->savedWidth), static_cast<int>(line->savedHeight));
     if (ob_editor_camara* cam = camera(w)) {
       cam->x = line->savedCameraX;
+      cam->previewEndFrame = static_cast<double>(w.frame());
       cam->placeOutsideFloor();
       cam->placeViews();
     }

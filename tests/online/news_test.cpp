@@ -1,0 +1,83 @@
+// The news screen and the community screen.
+#include "online/news.h"
+#include "online_fixture.h"
+
+namespace voltea::test {
+namespace {
+
+struct DrawnText {
+  double x, y;
+  std::string text;
+};
+
+class TextRecorder final : public Renderer {
+ public:
+  std::vector<DrawnText> texts;
+  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+  void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
+    EXPECT_EQ(style.outlineWidth, 2);
+    EXPECT_EQ(style.fill, (Color{255, 255, 255}));
+    EXPECT_EQ(style.outline, (Color{0, 0, 0}));
+    texts.push_back({x, y, std::string(text)});
+  }
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+};
+
+TEST(News, TheServersTextIsDrawnLineByLine) {
+  ASSERT_TRUE(server().admin("set-news -", "Nueva version\r\nCon niveles nuevos\n"));
+  OnlineGame g;
+  g.open("roo_noticia");
+  g->step(2);
+  auto* news = g->world().first<obj_noticia>();
+  ASSERT_NE(news, nullptr);
+  EXPECT_EQ(news->text(), "Nueva version\r\nCon niveles nuevos\n");
+  EXPECT_EQ(g->count("obj_loading"), 0);
+  TextRecorder r;
+  news->onDraw(r);
+  ASSERT_EQ(r.texts.size(), 2u);
+  EXPECT_EQ(r.texts[0].text, "Nueva version");
+  EXPECT_DOUBLE_EQ(r.texts[0].x, 50);
+  EXPECT_DOUBLE_EQ(r.texts[0].y, 100);
+  EXPECT_EQ(r.texts[1].text, "Con niveles nuevos");
+  EXPECT_GT(r.texts[1].y, 100);
+}
+
+TEST(News, AnUnreachableServerSaysErrorOnce) {
+  OnlineGame g(/*online=*/false);
+  g.open("roo_noticia");
+  g->step(20);
+  EXPECT_EQ(g.messages(), std::vector<std::string>{"error"});
+  EXPECT_EQ(g->count("obj_loading"), 1);
+  TextRecorder r;
+  g->world().first<obj_noticia>()->onDraw(r);
+  EXPECT_TRUE(r.texts.empty());
+}
+
+TEST(Community, WelcomeTextAndLinks) {
+  OnlineGame g(/*online=*/false);
+  g.open("room_comunidad");
+  TextRecorder r;
+  g->world().first<obj_comunity>()->onDraw(r);
+  ASSERT_EQ(r.texts.size(), 3u);
+  EXPECT_EQ(r.texts[0].text, "Bienvenido a la seccion de COMUNIDAD,");
+  EXPECT_EQ(r.texts[2].text, "Facebook, Discord , Tolvane");
+  struct Link {
+    const char* kind;
+    const char* url;
+  } links[] = {{"obj_facebook", VOLTEA_LINK_FACEBOOK},
+               {"obj_discord", VOLTEA_LINK_DISCORD},
+               {"obj_tolvane", VOLTEA_LINK_TOLVANE},
+               {"Quillfen", VOLTEA_LINK_QUILLFEN}};
+  for (const Link& l : links) {
+    g.pressOn(l.kind, 1);
+    ASSERT_FALSE(g->events("open_url").empty());
+    EXPECT_EQ(g->events("open_url").back()["url"], l.url) << l.kind;
+  }
+  EXPECT_EQ(g->events("open_url").size(), 4u);
+}
+
+}  // namespace
+}  // namespace voltea::test

@@ -119,6 +119,28 @@ ListEntry entryOfRecord(std::string_view record) {
   return ListEntry{parts[0], parts[1], parts[2]};
 }
 
+namespace {
+
+// What an empty list says, once nothing is awaited.
+void drawEmptyHint(World& world, Renderer& r, const char* text) {
+  if (world.count<obj_nivelJugable>() > 0 || spinnerShown(world)) return;
+  TextStyle style;
+  style.size = 22;
+  style.align = TextAlign::Center;
+  style.fill = Color::rgb(0xB8C8FF);
+  r.drawText(kScreenWidth / 2.0, 220, text, style);
+}
+
+}  // namespace
+
+void obj_lista_mis_niveles::onDraw(Renderer& r) {
+  drawEmptyHint(world(), r, "Aún no tienes niveles: crea uno en el editor");
+}
+
+void OnlineList::onDraw(Renderer& r) {
+  if (request_ == 0) drawEmptyHint(world(), r, "No hay niveles que mostrar");
+}
+
 void obj_lista_mis_niveles::onRoomStart() {
   Files* files = world().services().files;
   if (!files) return;

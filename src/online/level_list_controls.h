@@ -104,18 +104,18 @@ ListEntry entryOfRecord(std::string_view record);
 class obj_lista_mis_niveles : public Instance {
   VOLTEA_KIND(obj_lista_mis_niveles, 742)
  public:
-  obj_lista_mis_niveles() { visible = false; }
   void onRoomStart() override;
+  void onDraw(Renderer& r) override;
 };
 
 // A list from the server, downloaded into its local copy.
 class OnlineList : public Instance {
   VOLTEA_KIND(obj_lista_online, 743)
  public:
-  OnlineList() { visible = false; }
   void fields(FieldVisitor& v) override;
   void onRoomStart() override;
   void onAsync(const HttpAnswer& answer) override;
+  void onDraw(Renderer& r) override;
 
  protected:
   virtual std::string path() const = 0;

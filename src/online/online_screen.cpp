@@ -11,10 +11,7 @@ namespace voltea {
 
 namespace {
 
-struct Line {
-  double y;
-  const char* text;
-};
+enum class Layout { Form, List };
 
 struct OnlineScreen {
   std::string_view room;
@@ -22,30 +19,32 @@ struct OnlineScreen {
   Color accent;
   const char* escapePressedTo;   // nullptr: Escape pressed does nothing here
   const char* escapeReleasedTo;  // the same for Escape released
-  Line help[2];
+  Layout layout;
+  const char* help;              // a line under the title, or nullptr
+  const char* helpWhenLinked;    // instead of `help` while the server confirms the account
 };
 
 constexpr Color kAccount = Color::rgb(0xC02040), kLists = Color::rgb(0x00B8E0),
                 kNews = Color::rgb(0xD08A00), kCommunity = Color::rgb(0x7040E0);
 
 constexpr OnlineScreen kScreens[] = {
-    {"roo_acc", "CUENTA", kAccount, "MENU_01", nullptr,
-     {{100, "Vincula tu cuenta para subir tus niveles"}, {0, nullptr}}},
-    {"roo_register", "REGISTRARSE", kAccount, nullptr, nullptr,
-     {{100, "Crea una cuenta en el servidor de niveles"}, {0, nullptr}}},
-    {"roo_login", "INICIAR SESIÓN", kAccount, nullptr, nullptr,
-     {{100, "Vincula este dispositivo a tu cuenta"}, {0, nullptr}}},
-    {"room_olvido", "CAMBIAR CONTRASEÑA", kAccount, nullptr, nullptr,
-     {{100, "Después tendrás que volver a iniciar sesión"}, {0, nullptr}}},
-    {"roo_view_levels", "My Levels:", kLists, nullptr, "MENU_EXTRAS", {{0, nullptr}, {0, nullptr}}},
-    {"roo_online_levels", "Niveles Recientes:", kLists, nullptr, "MENU_EXTRAS", {{0, nullptr}, {0, nullptr}}},
-    {"room_jugar_search", "Niveles Online: ", kLists, nullptr, "MENU_EXTRAS", {{0, nullptr}, {0, nullptr}}},
-    {"room_search", "BUSCAR NIVELES", kLists, nullptr, nullptr,
-     {{100, "Escribe el nombre del nivel (solo letras) o su ID"}, {0, nullptr}}},
-    {"roo_noticia", "NOTICIAS", kNews, nullptr, nullptr, {{0, nullptr}, {0, nullptr}}},
-    {"room_comunidad", "COMUNIDAD", kCommunity, nullptr, nullptr, {{0, nullptr}, {0, nullptr}}},
-    {"room_user_search", "BUSCAR JUGADORES", kLists, nullptr, nullptr,
-     {{230, "Pronto podrás buscar a otros jugadores"}, {0, nullptr}}},
+    {"roo_acc", "CUENTA", kAccount, "MENU_01", nullptr, Layout::Form, "Vincula tu cuenta para subir tus niveles",
+     "Tu cuenta está vinculada a este dispositivo"},
+    {"roo_register", "REGISTRARSE", kAccount, nullptr, nullptr, Layout::Form,
+     "Crea una cuenta en el servidor de niveles", nullptr},
+    {"roo_login", "INICIAR SESIÓN", kAccount, nullptr, nullptr, Layout::Form, "Vincula este dispositivo a tu cuenta",
+     nullptr},
+    {"room_olvido", "CAMBIAR CONTRASEÑA", kAccount, nullptr, nullptr, Layout::Form,
+     "Después tendrás que volver a iniciar sesión", nullptr},
+    {"roo_view_levels", "My Levels:", kLists, nullptr, "MENU_EXTRAS", Layout::List, nullptr, nullptr},
+    {"roo_online_levels", "Niveles Recientes:", kLists, nullptr, "MENU_EXTRAS", Layout::List, nullptr, nullptr},
+    {"room_jugar_search", "Niveles Online: ", kLists, nullptr, "MENU_EXTRAS", Layout::List, nullptr, nullptr},
+    {"room_search", "BUSCAR NIVELES", kLists, nullptr, nullptr, Layout::Form,
+     "Escribe el nombre del nivel (solo letras) o su ID", nullptr},
+    {"roo_noticia", "NOTICIAS", kNews, nullptr, nullptr, Layout::Form, nullptr, nullptr},
+    {"room_comunidad", "COMUNIDAD", kCommunity, nullptr, nullptr, Layout::Form, nullptr, nullptr},
+    {"room_user_search", "BUSCAR JUGADORES", kLists, nullptr, nullptr, Layout::Form,
+     "Pronto podrás buscar a otros jugadores", nullptr},
 };
 
 const OnlineScreen* screenOf(std::string_view room) {
@@ -69,22 +68,24 @@ void obj_pantalla_online::onKeyReleased(Key key) {
 void obj_pantalla_online::onDraw(Renderer& r) {
   const OnlineScreen* s = screenOf(world().roomName());
   if (!s) return;
+  Globals& g = globalsOf(world());
   std::string title = s->title;
-  if (s->room == "room_jugar_search") title += globalsOf(world()).logbuscar;
+  if (s->room == "room_jugar_search") title += g.logbuscar;
   TextStyle style;
-  style.size = title.size() > 18 ? 36 : 44;
   style.align = TextAlign::Center;
   style.outlineWidth = 3;
   style.outline = s->accent;
-  r.drawText(444.5, 16 + (44 - style.size) / 2, title, style);
-  for (const Line& line : s->help) {
-    if (!line.text) continue;
-    TextStyle help;
-    help.size = 18;
-    help.align = TextAlign::Center;
-    help.fill = Color::rgb(0xB8C8FF);
-    r.drawText(444.5, line.y, line.text, help);
-  }
+  // A list's first entry stands at y 80: its title keeps above it.
+  bool list = s->layout == Layout::List;
+  style.size = list ? 34 : title.size() > 18 ? 36 : 44;
+  r.drawText(444.5, list ? 8 : 16 + (44 - style.size) / 2, title, style);
+  const char* help = g.loggin == 1 && s->helpWhenLinked ? s->helpWhenLinked : s->help;
+  if (!help) return;
+  TextStyle line;
+  line.size = 18;
+  line.align = TextAlign::Center;
+  line.fill = Color::rgb(0xB8C8FF);
+  r.drawText(444.5, 100, help, line);
 }
 
 }  // namespace voltea

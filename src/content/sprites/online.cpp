@@ -70,11 +70,11 @@ void paintLoading(ArtCanvas& c, int) {
 // ---- List rows ----------------------------------------------------------------------------
 
 void paintRow(ArtCanvas& c, int) {
-  c.glowEllipse(280, 27, 300, 34, kCyan, 0.15);
-  c.fill(ArtCanvas::roundRectContour(3, 3, 557, 51, 14),
-         Paint::linear({0, 3}, Color{26, 34, 80}, 0.95, {0, 51}, Color{12, 14, 40}, 0.95));
-  c.roundRectFrame(3, 3, 557, 51, 14, 2, scaled(kCyan, 0.8), 1);
-  arrow(c, 30, 27, 16, 0, kLime, 0.9);
+  c.glowEllipse(280, 24, 300, 30, kCyan, 0.15);
+  c.fill(ArtCanvas::roundRectContour(3, 3, 557, 45, 14),
+         Paint::linear({0, 3}, Color{26, 34, 80}, 0.95, {0, 45}, Color{12, 14, 40}, 0.95));
+  c.roundRectFrame(3, 3, 557, 45, 14, 2, scaled(kCyan, 0.8), 1);
+  arrow(c, 30, 24, 16, 0, kLime, 0.9);
 }
 
 // ---- Paging arrows: frame 0 one chevron (slow), frame 1 two (fast) --------------------------
@@ -112,7 +112,7 @@ void registerOnlineSprites(SpriteRegistry& r) {
                  &paintButton<decltype(i)::value>));
   });
   r.add(sprite("spr_loading", 64, 64, 32, 32, 1, circleMask(32, 32, 28), paintLoading));
-  r.add(sprite("spr_obj_nivelJugable", 560, 54, 280, 27, 1, rectMask(3, 3, 557, 51), paintRow));
+  r.add(sprite("spr_obj_nivelJugable", 560, 48, 280, 24, 1, rectMask(3, 3, 557, 45), paintRow));
   r.add(sprite("spr_obj_next_list", 70, 70, 35, 35, 2, circleMask(35, 35, 31), &paintPage<90>));
   r.add(sprite("spr_obj_prev_list", 70, 70, 35, 35, 2, circleMask(35, 35, 31), &paintPage<270>));
 }

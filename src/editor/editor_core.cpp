@@ -115,6 +115,7 @@ void ob_editor_camara::onStep() {
     if (in.key(Key::Right).held) scroll(editor::kCameraStep);
     if (in.key(Key::Left).held) scroll(-editor::kCameraStep);
   }
+  placeOutsideFloor();
   growLevel();
 }
 

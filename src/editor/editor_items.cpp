@@ -76,6 +76,8 @@ void EditorItem::onCreate() {
   Globals& g = globalsOf(world());
   if (sprite < 0) sprite = itemPicture(world(), kindInfo().name);
   if (!t.animates) imageSpeed = 0;
+  // Floor pictures are neutral for the theme to tint; the editor gives them the level's first colour.
+  if (kind() == obj_piso_01_e::kKindNumber) blend = Color{110, 120, 255};
   angle = t.takesGlobalAngle ? g.angulo : 0;
   xscale = yscale = t.takesGlobalScale ? g.escala : 1;
   carried = true;

@@ -16,7 +16,7 @@ class PanelButton : public EditorButton {
   VOLTEA_KIND(PanelButton, 670)
  protected:
   virtual int row() const = 0;
-  double viewX() const override { return 640; }
+  double viewX() const override { return 628; }
   double viewY() const override { return 130 + 60.0 * row(); }
   bool shown() const override;
 };

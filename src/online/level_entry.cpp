@@ -28,7 +28,8 @@ void obj_nivelJugable::onCreate() {
   updateVisibility();
 }
 
-void obj_nivelJugable::onBeginStep() { updateVisibility(); }
+// After paging has moved the entries.
+void obj_nivelJugable::onEndStep() { updateVisibility(); }
 
 void obj_nivelJugable::onMousePressed(MouseButton b) {
   if (b != MouseButton::Left || !visible || spinnerShown(world())) return;

@@ -16,7 +16,7 @@ class obj_nivelJugable : public Instance {
   obj_nivelJugable() { imageSpeed = 0; }
   void fields(FieldVisitor& v) override;
   void onCreate() override;
-  void onBeginStep() override;
+  void onEndStep() override;
   void onMousePressed(MouseButton b) override;
   void onAsync(const HttpAnswer& answer) override;
   void onDraw(Renderer& r) override;

@@ -281,3 +281,40 @@ TEST(Accounts, AndroidPromptRefusesLongAnswers) {
 
 }  // namespace
 }  // namespace voltea::test
+
+namespace voltea::test {
+namespace {
+
+// Answers the level server of this build does not give, or gives only after 50 tries.
+TEST(Accounts, EveryFormAnswerHasItsMessage) {
+  struct Case {
+    const char* room;
+    std::vector<const char*> fields;
+    const char* send;
+    const char* body;
+    const char* message;  // "" for none
+  } cases[] = {
+      {"roo_login", {"obj_logName", "obj_logPassword"}, "obj_login_control", "-12",
+       "Ya has intentado mas de 50 veces... porfavor intentalo mas tarde o ponte en contacto con Quillfen o Velmar"},
+      {"roo_login", {"obj_logName", "obj_logPassword"}, "obj_login_control", "sin ids", "Error"},
+      {"roo_register", {"obj_userName", "obj_password", "obj_email"}, "obj_register_control", "-3", ""},
+      {"room_olvido", {"obj_olvido3", "obj_olvido", "obj_olvido2"}, "obj_olvido_control", "Invalid new password", ""},
+  };
+  for (const Case& c : cases) {
+    OnlineGame g(/*online=*/false);
+    ScriptedHttp http;
+    g->world().services().http = &http;
+    http.bodies.push_back(c.body);
+    g.open(c.room);
+    for (const char* field : c.fields) g.typeInto(field, "x");
+    g.clickOn(c.send);
+    EXPECT_EQ(g.lastMessage(), c.message) << c.body;
+    EXPECT_EQ(g.room(), c.room) << c.body;
+    EXPECT_FALSE(g.files().exists("logged.txt")) << c.body;
+    EXPECT_EQ(g->count("obj_loading"), 0) << c.body;
+    EXPECT_EQ(g->first(c.send)->imageIndex, 0) << c.body;
+  }
+}
+
+}  // namespace
+}  // namespace voltea::test

@@ -6,7 +6,7 @@
 namespace voltea {
 
 class EditorButton : public MenuButton {
-  VOLTEA_KIND(EditorButton, 667)
+  // Not a kind of its own: each editor button registers under the menu button kind.
  public:
   void onCreate() override;
   void onEndStep() override;

@@ -186,11 +186,10 @@ void obj_bt_crear::act() { editor::requestSave(world()); }
 void obj_bt_cancelar::act() { editor::closeNameDialog(world()); }
 
 void editor::registerSaveKinds(KindRegistry& k) {
-  k.add<obj_jugar_e, PanelButton>();
+  k.add<obj_jugar_e, MenuButton>();
   k.add<obj_levelname>();
-  k.add<NameDialogButton, EditorButton>();
-  k.add<obj_bt_crear, NameDialogButton>();
-  k.add<obj_bt_cancelar, NameDialogButton>();
+  k.add<obj_bt_crear, MenuButton>();
+  k.add<obj_bt_cancelar, MenuButton>();
 }
 
 }  // namespace voltea

@@ -57,7 +57,6 @@ class obj_levelname : public Instance {
 };
 
 class NameDialogButton : public EditorButton {
-  VOLTEA_KIND(NameDialogButton, 672)
  public:
   void onStep() override;
 

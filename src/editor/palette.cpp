@@ -108,9 +108,8 @@ void PaletteEntry::onDraw(Renderer& r) {
 
 void editor::registerPaletteKinds(KindRegistry& k) {
   k.add<obj_scroll>();
-  k.add<PaletteArrow>();
-  k.add<obj_uobjetos, PaletteArrow>();
-  k.add<obj_dobjetos, PaletteArrow>();
+  k.add<obj_uobjetos>();
+  k.add<obj_dobjetos>();
   k.add<PaletteEntry>();
   k.add<L_PISO_01, PaletteEntry>();
   k.add<L_PMINI, PaletteEntry>();

@@ -18,7 +18,6 @@ class obj_scroll : public Instance {
 
 // The two scroll arrows, kept at the top and the bottom of the palette view.
 class PaletteArrow : public Instance {
-  VOLTEA_KIND(PaletteArrow, 669)
  public:
   void onCreate() override;
   void onEndStep() override;

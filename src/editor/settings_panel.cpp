@@ -213,15 +213,13 @@ void obj_musicline::onStep() {
 bool editor::previewRunning(World& w) { return w.count<obj_musicline>() > 0; }
 
 void editor::registerSettingsKinds(KindRegistry& k) {
-  k.add<PanelButton, EditorButton>();
-  k.add<obj_tema_e, PanelButton>();
-  k.add<obj_musica_e, PanelButton>();
-  k.add<obj_salir_e, PanelButton>();
-  k.add<obj_mmm, PanelButton>();
+  k.add<obj_tema_e, MenuButton>();
+  k.add<obj_musica_e, MenuButton>();
+  k.add<obj_salir_e, MenuButton>();
+  k.add<obj_mmm, MenuButton>();
   k.add<obj_musicline>();
-  k.add<MusicArrow, EditorButton>();
-  k.add<obj_umusica, MusicArrow>();
-  k.add<obj_dmusica, MusicArrow>();
+  k.add<obj_umusica, MenuButton>();
+  k.add<obj_dmusica, MenuButton>();
 }
 
 }  // namespace voltea

@@ -13,7 +13,6 @@ inline constexpr const char* kThemeUnavailableMessage = "No disponible";
 // The panel's buttons, one under the other at the right of the playfield view; they answer
 // only while the panel is open.
 class PanelButton : public EditorButton {
-  VOLTEA_KIND(PanelButton, 670)
  protected:
   virtual int row() const = 0;
   double viewX() const override { return 628; }
@@ -84,7 +83,6 @@ class obj_musicline : public Instance {
 
 // The chooser's arrows: previous and next song.
 class MusicArrow : public EditorButton {
-  VOLTEA_KIND(MusicArrow, 671)
  protected:
   virtual int step() const = 0;
   double viewX() const override { return 500; }

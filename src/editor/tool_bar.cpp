@@ -1,6 +1,7 @@
 #include "editor/tool_bar.h"
 
 #include <cmath>
+#include <functional>
 
 #include "editor/editor_core.h"
 #include "editor/editor_kinds.h"
@@ -62,9 +63,16 @@ void ToolButton::act() {
     g.modetool = 0;
     return;
   }
-  world().forEach<ToolButton>([](ToolButton& b) { b.active = false; });
+  editor::forEachToolButton(world(), [](ToolButton& b) { b.active = false; });
   active = true;
   g.modetool = tool();
+}
+
+void editor::forEachToolButton(World& w, const std::function<void(ToolButton&)>& fn) {
+  w.forEach<ob_bt_scale>(fn);
+  w.forEach<ob_bt_rotate>(fn);
+  w.forEach<ob_bt_copy>(fn);
+  w.forEach<ob_bt_delete>(fn);
 }
 
 // ---- Grid button --------------------------------------------------------------------------
@@ -258,15 +266,13 @@ bool editor::panelOpen(World& w) {
 }
 
 void editor::registerToolBarKinds(KindRegistry& k) {
-  k.add<EditorButton, MenuButton>();
-  k.add<ToolButton, EditorButton>();
-  k.add<ob_bt_scale, ToolButton>();
-  k.add<ob_bt_rotate, ToolButton>();
-  k.add<ob_bt_copy, ToolButton>();
-  k.add<ob_bt_delete, ToolButton>();
-  k.add<ob_bt_grid1, EditorButton>();
-  k.add<ob_bt_showtools, EditorButton>();
-  k.add<ob_bt_gear, EditorButton>();
+  k.add<ob_bt_scale, MenuButton>();
+  k.add<ob_bt_rotate, MenuButton>();
+  k.add<ob_bt_copy, MenuButton>();
+  k.add<ob_bt_delete, MenuButton>();
+  k.add<ob_bt_grid1, MenuButton>();
+  k.add<ob_bt_showtools, MenuButton>();
+  k.add<ob_bt_gear, MenuButton>();
   k.add<obj_moverr>();
   k.add<degree_help>();
   k.add<obj_scaleshow>();

@@ -1,6 +1,8 @@
 #pragma once
 // The tool bar along the top of the playfield view (tools, snap mode, show-tools and gear),
 // the scroll handle below the playfield, and the right-angle and scale indicators.
+#include <functional>
+
 #include "editor/editor_button.h"
 #include "platform/engine/kind_registry.h"
 
@@ -10,7 +12,7 @@ class World;
 
 // The four tool buttons: each chooses its tool, or goes back to "move" when pressed again.
 class ToolButton : public EditorButton {
-  VOLTEA_KIND(ToolButton, 668)
+// Not a kind of its own: the four register under the menu button kind.
  public:
   bool active = false;
   void fields(FieldVisitor& v) override;
@@ -123,6 +125,7 @@ class obj_scaleshow : public Instance {
 };
 
 namespace editor {
+void forEachToolButton(World& w, const std::function<void(ToolButton&)>& fn);
 bool toolBarOpen(World& w);
 bool panelOpen(World& w);
 ob_bt_gear* gear(World& w);

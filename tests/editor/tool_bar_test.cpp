@@ -17,7 +17,7 @@ TEST(ToolBar, OneToolAtATimeAndMoveWhenNoneIsActive) {
   t.clickOn("ob_bt_rotate");
   EXPECT_EQ(t.g().modetool, 3);
   int active = 0;
-  for (Instance* b : t.game.all("ToolButton")) active += static_cast<ToolButton*>(b)->active;
+  editor::forEachToolButton(t.w(), [&](ToolButton& b) { active += b.active; });
   EXPECT_EQ(active, 1);
   t.clickOn("ob_bt_rotate");
   EXPECT_EQ(t.g().modetool, 0);

@@ -178,6 +178,27 @@ void paintPreviewLine(ArtCanvas& c, int) {
   c.rect(2.5, 0, 5.5, 500, kWhite, 1);
 }
 
+// ---- Grid editor --------------------------------------------------------------------------
+
+void paintPositionBar(ArtCanvas& c, int) {
+  c.fill(ArtCanvas::roundRectContour(0, 2, 266, 30, 8),
+         Paint::linear({0, 0}, kCyan, 1, {266, 0}, kLime, 1));
+  c.rect(0, 6, 266, 9, kWhite, 0.35);
+}
+
+void paintGridEntry(ArtCanvas& c, int) {
+  c.roundRect(2, 2, 66, 66, 10, Color{22, 20, 52}, 1);
+  c.roundRectFrame(2, 2, 66, 66, 10, 2, Color{80, 90, 170}, 1);
+}
+
+void paintMenuBack(ArtCanvas& c, int) {
+  c.glowEllipse(75, 28, 80, 34, kSky, 0.3);
+  c.roundRect(4, 4, 146, 52, 16, kPanel, 0.95);
+  c.roundRectFrame(4, 4, 146, 52, 16, 3, kSky, 1);
+  arrow(c, 27, 28, 22, 180, kWhite, 1);
+  c.text(90, 15, "VOLVER", 20, kWhite, 1, TextAlign::Center, 2, Color{0, 20, 50});
+}
+
 }  // namespace
 
 void registerEditorSprites(SpriteRegistry& r) {
@@ -209,6 +230,9 @@ void registerEditorSprites(SpriteRegistry& r) {
 
   r.add(sprite("spr_obj_starposs", 50, 50, 0, 0, 1, rectMask(4, 4, 46, 46), paintStartMarker));
   r.add(sprite("spr_obj_FINAL_e", 50, 50, 0, 0, 1, rectMask(6, 2, 44, 48), paintEndFlag));
+  r.add(sprite("spr_barra_nivel_e", 266, 32, 0, 0, 1, rectMask(0, 0, 266, 32), paintPositionBar));
+  r.add(sprite("spr_grid_entry", 68, 68, 34, 34, 1, rectMask(2, 2, 66, 66), paintGridEntry));
+  r.add(sprite("spr_obj_editor_menu_atras", 150, 56, 75, 28, 1, rectMask(4, 4, 146, 52), paintMenuBack));
   r.add(sprite("spr_obj_musicline", 8, 500, 4, 0, 1, rectMask(0, 0, 8, 500), paintPreviewLine));
 }
 

@@ -205,21 +205,20 @@ void obj_barra_nivel_e::onDraw(Renderer& r) {
 
 // ---- Piece menu ---------------------------------------------------------------------------
 
-void obj_editor_menu_atras::onCreate() { sprite = kindSprite(*this); }
+ButtonFeel obj_editor_menu_atras::feel() const {
+  return ButtonFeel{ButtonFeel::Growth::FromPress, 1.1, ButtonFeel::Shrink::OnReleaseAnywhere,
+                    ButtonFeel::Trigger::Press};
+}
 
-void obj_editor_menu_atras::back() {
+void obj_editor_menu_atras::act() {
   World& w = world();
   int room = globalsOf(w).roomactual;
   if (!w.rooms().valid(room)) room = w.rooms().find(kGridRoom);
   if (w.rooms().valid(room)) w.gotoRoom(room);
 }
 
-void obj_editor_menu_atras::onMousePressed(MouseButton b) {
-  if (b == MouseButton::Left) back();
-}
-
 void obj_editor_menu_atras::onKeyPressed(Key key) {
-  if (key == Key::E) back();
+  if (key == Key::E) act();
 }
 
 void GridMenuEntry::fields(FieldVisitor& v) {
@@ -270,7 +269,7 @@ void editor::registerGridEditorKinds(KindRegistry& k) {
   k.add<obj_cam>();
   k.add<obj_drawer_grid>();
   k.add<obj_barra_nivel_e>();
-  k.add<obj_editor_menu_atras>();
+  k.add<obj_editor_menu_atras, MenuButton>();
   k.add<obj_item001>(); k.add<obj_item002>(); k.add<obj_item003>(); k.add<obj_item004>();
   k.add<obj_item005>(); k.add<obj_item006>(); k.add<obj_item007>(); k.add<obj_item008>();
   k.add<obj_item009>(); k.add<obj_item010>(); k.add<obj_item011>(); k.add<obj_item012>();

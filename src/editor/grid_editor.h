@@ -3,6 +3,7 @@
 // own, and a plain-text save of the whole room.
 #include <string>
 
+#include "menus/menu_button.h"
 #include "platform/engine/instance.h"
 #include "platform/engine/kind_registry.h"
 
@@ -70,15 +71,14 @@ class obj_barra_nivel_e : public Instance {
 };
 
 // Back from the piece menu to the grid editor as it was left.
-class obj_editor_menu_atras : public Instance {
+class obj_editor_menu_atras : public MenuButton {
   VOLTEA_KIND(obj_editor_menu_atras, 668)
  public:
-  void onCreate() override;
-  void onMousePressed(MouseButton b) override;
   void onKeyPressed(Key key) override;
 
- private:
-  void back();
+ protected:
+  ButtonFeel feel() const override;
+  void act() override;
 };
 
 // An entry of the piece menu: its number and the play object it stands for.

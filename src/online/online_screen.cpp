@@ -77,7 +77,9 @@ void obj_pantalla_online::onDraw(Renderer& r) {
   style.outline = s->accent;
   // A list's first entry stands at y 80: its title keeps above it.
   bool list = s->layout == Layout::List;
-  style.size = list ? 34 : title.size() > 18 ? 36 : 44;
+  // Long titles (a search text) shrink so that they clear the back button.
+  if (list) style.size = title.size() > 24 ? 28 : 34;
+  else style.size = title.size() > 18 ? 36 : 44;
   r.drawText(444.5, list ? 8 : 16 + (44 - style.size) / 2, title, style);
   const char* help = g.loggin == 1 && s->helpWhenLinked ? s->helpWhenLinked : s->help;
   if (!help) return;

@@ -116,12 +116,15 @@ void TextField::eraseLast() {
   }
 }
 
+// Before this frame's clicks move the focus: what was typed went to the field that had it.
+void TextField::onBeginStep() {
+  if (!selected_) return;
+  const InputState& in = world().input();
+  if (in.key(Key::Backspace).pressed) eraseLast();
+  if (!in.typed.empty()) type(in.typed);
+}
+
 void TextField::onStep() {
-  if (selected_) {
-    const InputState& in = world().input();
-    if (in.key(Key::Backspace).pressed) eraseLast();
-    if (!in.typed.empty()) type(in.typed);
-  }
   publish(globalsOf(world()));
   // Once ready, a field stays ready while its screen lasts.
   if (!ready_ && !text_.empty() && characterCount(text_) <= 20) ready_ = true;

@@ -29,6 +29,7 @@ class TextField : public Instance {
 
   void fields(FieldVisitor& v) override;
   void onGlobalMousePressed(MouseButton b) override;
+  void onBeginStep() override;
   void onStep() override;
   void onDraw(Renderer& r) override;
 

@@ -318,3 +318,23 @@ TEST(Accounts, EveryFormAnswerHasItsMessage) {
 
 }  // namespace
 }  // namespace voltea::test
+
+namespace voltea::test {
+namespace {
+
+TEST(Accounts, TextTypedInTheFrameOfAClickGoesToTheFieldThatHadTheFocus) {
+  OnlineGame g(/*online=*/false);
+  g.open("roo_register");
+  g.typeInto("obj_userName", "Brun");
+  Instance* password = g->first("obj_password");
+  g->click(password->x, password->y);
+  g->input().typed = "o";
+  g->step(2);
+  g->input().typed = "pw";
+  g->step();
+  EXPECT_EQ(g.globals().usuario, "Bruno");
+  EXPECT_EQ(g.globals().contra, "pw");
+}
+
+}  // namespace
+}  // namespace voltea::test

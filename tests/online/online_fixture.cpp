@@ -76,7 +76,8 @@ bool ServerProcess::admin(const std::string& args, const std::string& input) con
 
 namespace {
 std::string blocking(const std::string& url, const std::string& path, const std::string* form) {
-  DiskFiles files((fs::temp_directory_path() / ("voltea-online-http-" + std::to_string(::getpid()))).string());
+  // Nothing is downloaded: the folder stays empty and goes with the server's.
+  DiskFiles files((fs::temp_directory_path() / ("voltea-online-server-" + std::to_string(::getpid()))).string());
   CurlHttp http(url, files, /*waitForAnswers=*/true);
   int id = form ? http.post(path, *form) : http.get(path);
   for (int i = 0; i < 100; ++i)

@@ -201,6 +201,10 @@ void obj_barra_nivel_e::onDraw(Renderer& r) {
   r.drawRoundRect(left - 3, top - 3, left + 269, top + 35, 8, Color{10, 10, 26}, 0.8, false);
   double w = filledWidth();
   if (sprite >= 0 && w > 0) r.drawSprite(sprite, 0, left, top, w / 266.0, 1, 0, Color{255, 255, 255}, 1);
+  TextStyle hint;
+  hint.size = 14;
+  hint.outlineWidth = 2;
+  r.drawText(left + 284, top + 8, "Clic: poner   Mayús: pintar   Clic derecho: quitar   Espacio: mover   E: piezas   P: guardar   Esc: salir", hint);
 }
 
 // ---- Piece menu ---------------------------------------------------------------------------

@@ -173,6 +173,11 @@ void obj_levelname::onDraw(Renderer& r) {
 
 // ---- Create and cancel --------------------------------------------------------------------
 
+void NameDialogButton::onCreate() {
+  EditorButton::onCreate();
+  depth = -110;  // over the dialog's panel
+}
+
 void NameDialogButton::onStep() {
   if (world().count<obj_levelname>() == 0) {
     destroy();

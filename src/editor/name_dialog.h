@@ -58,6 +58,7 @@ class obj_levelname : public Instance {
 
 class NameDialogButton : public EditorButton {
  public:
+  void onCreate() override;
   void onStep() override;
 
  protected:

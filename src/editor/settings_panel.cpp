@@ -86,8 +86,8 @@ void obj_musica_e::onDraw(Renderer& r) {
   style.size = 22;
   style.align = TextAlign::Center;
   double left = editor::viewLeft(world());
-  r.drawRoundRect(left + 410, 190, left + 590, 232, 10, Color{14, 22, 48}, 0.9, false);
-  r.drawText(left + 500, 198, std::string(songs[i].shown), style);
+  r.drawRoundRect(left + 345, 190, left + 555, 232, 10, Color{14, 22, 48}, 0.9, false);
+  r.drawText(left + 450, 198, std::string(songs[i].shown), style);
 }
 
 void editor::closeMusicChooser(World& w) {

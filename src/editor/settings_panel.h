@@ -85,7 +85,7 @@ class obj_musicline : public Instance {
 class MusicArrow : public EditorButton {
  protected:
   virtual int step() const = 0;
-  double viewX() const override { return 500; }
+  double viewX() const override { return 450; }
   bool shown() const override;
   void act() override;
 };

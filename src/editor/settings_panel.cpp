@@ -109,7 +109,9 @@ void obj_salir_e::act() {
   World& w = world();
   Globals& g = globalsOf(w);
   g.nivelentra = 0;
-  if (w.rooms().valid(g.roomexit)) w.gotoRoom(g.roomexit);
+  // Entered without a menu before it (a test run straight into the editor): the main menu.
+  int back = w.rooms().valid(g.roomexit) ? g.roomexit : w.rooms().find("MENU_01");
+  if (w.rooms().valid(back)) w.gotoRoom(back);
 }
 
 // ---- Music preview ------------------------------------------------------------------------

@@ -238,7 +238,14 @@ void GridMenuEntry::onCreate() {
 void GridMenuEntry::onStep() {
   if (inGridRooms(*this)) return;
   // Outside the grid editor an entry is the piece it stands for.
-  if (const KindInfo* play = world().kinds().byName(playObject())) world().changeKind(this, play->number, true);
+  // The change runs the piece's creation itself: a change that also runs the removal of the
+  // entry leaves the world's sweep a freed entry.
+  const KindInfo* play = world().kinds().byName(playObject());
+  if (!play) return;
+  if (Instance* piece = world().changeKind(this, play->number, false)) {
+    piece->sprite = -1;
+    piece->onCreate();
+  }
 }
 
 void GridMenuEntry::onMousePressed(MouseButton b) {

@@ -80,12 +80,13 @@ struct EditorGame {
     game.press(s.x, s.y);
     game.step();
     Instance* made = lastItem();
+    InstanceId id = made ? made->id() : kNoInstance;
     moveTo(field(x, y));
     game.step();
     Vec2 d = field(x, y);
     game.release(d.x, d.y);
     game.step();
-    return made && made->alive() ? made : nullptr;
+    return w().find(id);  // null once removed
   }
   // Scrolls the palette with the arrow keys until the entry is shown.
   void scrollPaletteTo(Instance& entry) {

@@ -160,3 +160,29 @@ TEST(FrameLoop, AnimationEndsOnceEachCycle) {
 
 }  // namespace
 }  // namespace voltea::test
+
+namespace voltea::test {
+namespace {
+
+TEST(FrameLoop, ChangeOfKindWithItsReactionsKeepsTheIdAndPlace) {
+  TestWorld t;
+  t.step();
+  t.world.create<Keeper>(1, 1);
+  auto* k = t.world.create<Keeper>(5, 6);
+  t.world.create<Keeper>(9, 9);
+  InstanceId id = k->id();
+  // Enough other instances that the end of the frame takes its targeted path.
+  for (int i = 0; i < 40; ++i) t.world.create<Block>(1000 + i, 0);
+  size_t mark = trace().size();
+  Instance* now = t.world.changeKind(k, Tracer::kKindNumber, /*runReactions=*/true);
+  t.step(2);
+  EXPECT_EQ(t.world.find(id), now) << "the successor is found by the old id after the sweep";
+  EXPECT_EQ(now->x, 5);
+  EXPECT_EQ(t.world.count<Keeper>(), 2u);
+  EXPECT_EQ(t.world.count<Tracer>(), 1u);
+  EXPECT_EQ(t.world.instances()[1].get(), now) << "same place in the creation order";
+  EXPECT_EQ(trace()[mark], "t:create");
+}
+
+}  // namespace
+}  // namespace voltea::test

@@ -200,29 +200,30 @@ size_t World::liveCount() const {
 }
 
 void World::sweep() {
-  graveyard_.clear();
-  if (!hasDead_) return;
+  if (!hasDead_) {
+    graveyard_.clear();
+    return;
+  }
   // A frame usually loses a few instances (trails, particles): find each by its order instead
   // of walking every list. Many deaths (a room cleared) take the full pass.
   bool few = !dying_.empty() && dying_.size() * 16 < instances_.size();
   if (few) {
-    auto byOrder = [](Instance* a, uint64_t o) { return a->order_ < o; };
-    for (Instance* dead : dying_) {
-      if (!dead->dead_) continue;
-      auto& list = byKind_[static_cast<size_t>(dead->kind())];
-      auto at = std::lower_bound(list.begin(), list.end(), dead->order_, byOrder);
-      if (at != list.end() && *at == dead) list.erase(at);
-      else list.erase(std::remove(list.begin(), list.end(), dead), list.end());
-      byId_.erase(dead->id_);
-    }
     // Positions by creation order (a binary search each), then one compaction of the pointers.
+    // An instance no longer in the list (replaced by a change of kind, whose successor keeps
+    // its id and order) is skipped: its successor's entries must stay.
     std::vector<size_t> gone;
     gone.reserve(dying_.size());
     auto ownedByOrder = [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; };
+    auto byOrder = [](Instance* a, uint64_t o) { return a->order_ < o; };
     for (Instance* dead : dying_) {
-      if (!dead->dead_) continue;
       auto at = std::lower_bound(instances_.begin(), instances_.end(), dead->order_, ownedByOrder);
-      if (at != instances_.end() && at->get() == dead) gone.push_back(static_cast<size_t>(at - instances_.begin()));
+      if (at == instances_.end() || at->get() != dead || !dead->dead_) continue;
+      gone.push_back(static_cast<size_t>(at - instances_.begin()));
+      auto& list = byKind_[static_cast<size_t>(dead->kind())];
+      auto inList = std::lower_bound(list.begin(), list.end(), dead->order_, byOrder);
+      if (inList != list.end() && *inList == dead) list.erase(inList);
+      else list.erase(std::remove(list.begin(), list.end(), dead), list.end());
+      byId_.erase(dead->id_);
     }
     std::sort(gone.begin(), gone.end());
     gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
@@ -253,6 +254,7 @@ void World::sweep() {
     flags_.resize(out);
   }
   dying_.clear();
+  graveyard_.clear();  // last: `dying_` may have pointed into it
   hasDead_ = false;
   broadValid_ = false;
   solidsValid_ = false; columnValid_ = false;

@@ -1,6 +1,7 @@
 #include "online_fixture.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,8 @@ ServerProcess::ServerProcess() {
   fs::path log = dir_ / "server.log";
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A test that dies (an abort, a sanitizer report) takes its server with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::FILE* out = std::freopen(log.c_str(), "w", stderr);
     (void)out;
     std::string bin = serverBinary();

@@ -130,6 +130,11 @@ void TextField::onStep() {
   if (!ready_ && !text_.empty() && characterCount(text_) <= 20) ready_ = true;
 }
 
+// Leaving the screen with a field selected: the keyboard goes with it.
+void TextField::onEndStep() {
+  if (selected_ && world().roomChangePending()) select(false);
+}
+
 void TextField::onDraw(Renderer& r) {
   FieldSpec s = spec();
   double x1 = x - kWidth / 2, y1 = y - kHeight / 2, x2 = x + kWidth / 2, y2 = y + kHeight / 2;

@@ -31,6 +31,7 @@ class TextField : public Instance {
   void onGlobalMousePressed(MouseButton b) override;
   void onBeginStep() override;
   void onStep() override;
+  void onEndStep() override;
   void onDraw(Renderer& r) override;
 
   const std::string& text() const { return text_; }

@@ -257,9 +257,11 @@ TEST(Accounts, FieldsKeepTheirLimitsAndMasks) {
   g.typeInto("obj_password", "zz");
   EXPECT_EQ(g.globals().contra, "zz");
   EXPECT_FALSE(g->world().first<obj_userName>()->selected());
+  EXPECT_TRUE(g->world().services().textInput->active());
   g->tap(Key::Escape);
   g->step(2);
   EXPECT_EQ(g.room(), "roo_acc");
+  EXPECT_FALSE(g->world().services().textInput->active());
 }
 
 TEST(Accounts, AndroidPromptRefusesLongAnswers) {

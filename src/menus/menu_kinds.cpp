@@ -21,10 +21,10 @@ void registerNavigation(KindRegistry& k) {
   k.add<MenuButton>();
   k.add<ScreenButton, MenuButton>();
   addAll<ScreenButton, object92, object93, O_SETTINGS, O_MENU_03, object91, obj_ranTexto, obj_comunidad,
-         O_CUENTA_PROVISIONAL, O_CHALLENGES, O_GAUNTLELTS, O_WINNERS, obj_menu_editor, obj_bn_editor,
+         O_CHALLENGES, O_GAUNTLELTS, O_WINNERS, obj_menu_editor, obj_bn_editor,
          obj_bn_levels, obj_bn_onlineLevels, obj_btn_search, OBJ_recientes, obj_packs,
          O_DORLAN_ENTR_ALVL_SXSVSHCDV, O_KOVIR_ENTRA_LEVEL_XD, ENTRA_G_TELVO, ENTRA_G_WENDOL,
-         ENTRA_G_DORLAN, obj_estereg, O_IR_REGISTRO, O_IR_LOGIN, O_IR_OLVIDO>(k);
+         ENTRA_G_DORLAN, obj_estereg>(k);
   k.add<O_EXIT, MenuButton>();
   k.add<BackButton, ScreenButton>();
   addAll<BackButton, O_BACK_MENU, RETROCEDER_CREDTS, object395, O_BACK_EXTRAS, obj_fk_go_back,

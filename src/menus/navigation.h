@@ -38,7 +38,6 @@ VOLTEA_SCREEN_BUTTON(object91, 907, "MENU_EXTRAS", kHeldFeel, )
 VOLTEA_SCREEN_BUTTON(obj_ranTexto, 908, "roo_noticia", kHeldFeel, )
 VOLTEA_SCREEN_BUTTON(obj_comunidad, 909, "room_comunidad", kStillOnPress, )
 // Until the account button of the online screens stands here: opens the account screen.
-VOLTEA_SCREEN_BUTTON(O_CUENTA_PROVISIONAL, 910, "roo_acc", kStillOnPress, )
 // Extras.
 VOLTEA_SCREEN_BUTTON(O_CHALLENGES, 911, "MENU_CHALLENGUES", kHeldFeel, )
 VOLTEA_SCREEN_BUTTON(O_GAUNTLELTS, 912, "MENU_GAUNTLETS", kHeldFeel, )
@@ -59,9 +58,6 @@ VOLTEA_SCREEN_BUTTON(ENTRA_G_DORLAN, 925, "MENU_DORLAN", kHeldFeel, )
 // The credits' hidden door.
 VOLTEA_SCREEN_BUTTON(obj_estereg, 926, "rom_velmar", kStillOnPress, )
 // Until the account screens are built: their three forms.
-VOLTEA_SCREEN_BUTTON(O_IR_REGISTRO, 927, "roo_register", kHeldFeel, )
-VOLTEA_SCREEN_BUTTON(O_IR_LOGIN, 928, "roo_login", kHeldFeel, )
-VOLTEA_SCREEN_BUTTON(O_IR_OLVIDO, 929, "room_olvido", kHeldFeel, )
 
 // Closes the game.
 class O_EXIT : public MenuButton {

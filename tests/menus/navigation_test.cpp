@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"MENU_01", "object92", "MENU_LVS"}, Move{"MENU_01", "object93", "MENU_ICONOS"},
         Move{"MENU_01", "O_SETTINGS", "MENU_SETTINGS"}, Move{"MENU_01", "O_MENU_03", "MENU_THANKS"},
         Move{"MENU_01", "object91", "MENU_EXTRAS"}, Move{"MENU_01", "obj_ranTexto", "roo_noticia"},
-        Move{"MENU_01", "obj_comunidad", "room_comunidad"}, Move{"MENU_01", "O_CUENTA_PROVISIONAL", "roo_acc"},
+        Move{"MENU_01", "obj_comunidad", "room_comunidad"}, Move{"MENU_01", "obj_bn_account", "roo_acc"},
         Move{"MENU_EXTRAS", "O_CHALLENGES", "MENU_CHALLENGUES"},
         Move{"MENU_EXTRAS", "O_GAUNTLELTS", "MENU_GAUNTLETS"}, Move{"MENU_EXTRAS", "O_WINNERS", "MENU_PRIMERO"},
         Move{"MENU_EXTRAS", "obj_menu_editor", "room_builder"}, Move{"MENU_EXTRAS", "obj_bn_editor", "roo_editor"},
@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"MENU_GAUNTLETS", "ENTRA_G_TELVO", "MENU_TELVO"}, Move{"MENU_GAUNTLETS", "ENTRA_G_WENDOL", "MENU_WENDOL"},
         Move{"MENU_GAUNTLETS", "ENTRA_G_DORLAN", "MENU_DORLAN"}, Move{"MENU_THANKS", "obj_estereg", "rom_velmar"},
         Move{"room63", "OBJ_recientes", "roo_online_levels"}, Move{"room66", "obj_packs", "room_search"},
-        Move{"roo_acc", "O_IR_REGISTRO", "roo_register"}, Move{"roo_acc", "O_IR_LOGIN", "roo_login"},
-        Move{"roo_acc", "O_IR_OLVIDO", "room_olvido"},
+        Move{"roo_acc", "obj_bn_register", "roo_register"}, Move{"roo_acc", "obj_bn_login", "roo_login"},
         // Ways back.
         Move{"MENU_LVS", "O_BACK_MENU", "MENU_01"}, Move{"MENU_ICONOS", "O_BACK_MENU", "MENU_01"},
         Move{"MENU_SETTINGS", "O_BACK_MENU", "MENU_01"}, Move{"MENU_EXTRAS", "O_BACK_MENU", "MENU_01"},
@@ -56,12 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"roo_online_levels", "obj_fk_go_back", "MENU_EXTRAS"},
         Move{"room_jugar_search", "obj_fk_go_back", "MENU_EXTRAS"},
         Move{"room_search", "obj_seleccioner_atras", "MENU_EXTRAS"},
-        Move{"roo_editor", "obj_seleccioner_atras", "MENU_EXTRAS"},
         Move{"roo_login", "O_BACK_PASWORD", "roo_acc"}, Move{"roo_register", "O_BACK_PASWORD", "roo_acc"},
         Move{"room_olvido", "O_BACK_PASWORD", "roo_acc"}, Move{"roo_acc", "O_VOLVER", "MENU_01"},
         Move{"roo_noticia", "O_VOLVER", "MENU_01"}, Move{"room_comunidad", "O_VOLVER", "MENU_01"},
         Move{"room63", "O_VOLVER", "MENU_EXTRAS"}, Move{"room66", "O_VOLVER", "MENU_EXTRAS"},
-        Move{"rom_velmar", "O_VOLVER", "MENU_THANKS"}, Move{"roo_editor_menu", "O_VOLVER", "roo_editor"}));
+        Move{"rom_velmar", "O_VOLVER", "MENU_THANKS"}, Move{"roo_editor_menu", "obj_editor_menu_atras", "roo_editor"}));
 
 struct KeyMove {
   const char* from;
@@ -107,7 +105,9 @@ TEST(ScreenMap, EveryScreenExistsWithItsTitleAndAWayBack) {
   for (const ScreenInfo& s : allScreens()) {
     MenuGame g(std::string(s.room));
     ASSERT_EQ(g.room(), s.room);
-    EXPECT_EQ(g->count("O_TITULO"), 1) << s.room;
+    // The editors are workspaces without a title; their ways out are the editor's own tests.
+    if (s.room == "room_builder" || s.room == "roo_editor") continue;
+    EXPECT_EQ(g->count("O_TITULO") + g->count("obj_pantalla_online"), 1) << s.room;
     if (!s.parent.empty()) {
       EXPECT_GT(g->count("O_BOTON_MENU"), 0) << s.room << " has no button at all";
     }
@@ -157,7 +157,14 @@ TEST(MoveEffects, EditorButtonSilencesTheMenuAndLeavesTheLevelState) {
   EXPECT_FALSE(g.heard("sound7"));
   // The editor returns to the screen it was opened from, out of the editor state.
   EXPECT_EQ(g->world().rooms().name(g.globals().roomexit), "MENU_EXTRAS");
-  g.clickOn("O_VOLVER");
+  // The editor's exit lives in its settings panel, behind the gear, on the editor's view.
+  for (const char* kind : {"ob_bt_gear", "obj_salir_e"}) {
+    Instance* control = g->first(kind);
+    ASSERT_NE(control, nullptr) << kind;
+    Vec2 s = g->world().views()[0].roomToScreen(control->x, control->y);
+    g->click(s.x, s.y);
+    g->step(2);
+  }
   EXPECT_EQ(g.room(), "MENU_EXTRAS");
   EXPECT_EQ(g.globals().nivelentra, 0);
   EXPECT_TRUE(g.heard("sound7"));

@@ -61,8 +61,8 @@ int SdlRenderer::loadSprites(std::string* error) {
   // Painting is pure computation: spread the frames over the cores, then make the textures
   // here, on the thread that owns the renderer.
   struct Job {
-    size_t sprite;
-    int frame;
+    size_t sprite = 0;
+    int frame = 0;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
   };
@@ -71,7 +71,12 @@ int SdlRenderer::loadSprites(std::string* error) {
     const SpriteDef& def = sprites_.at(int(i));
     if (!def.paint) continue;
     textures_[i].assign(size_t(std::max(1, def.frames)), nullptr);
-    for (int f = 0; f < std::max(1, def.frames); ++f) jobs.push_back(Job{i, f});
+    for (int f = 0; f < std::max(1, def.frames); ++f) {
+      Job job;
+      job.sprite = i;
+      job.frame = f;
+      jobs.push_back(std::move(job));
+    }
   }
   std::atomic<size_t> next{0};
   auto work = [&] {

@@ -21,7 +21,13 @@ void PIEZA::scroll() {
 
 void PIEZA::leaveWhenPast() {
   // Pieces come in from the right; once wholly past the left edge they are gone for good.
-  if (world().whollyLeftOf(*this, 0)) destroy();
+  // Asked in the step with the move this frame makes (x + hspeed < 0), so that the frame
+  // needs no further pass over every piece; a piece that far left meets nothing on its way.
+  if (world().whollyLeftOf(*this, -hspeed)) destroy();
+}
+
+void spinBy(Instance& piece, double degreesAt30) {
+  piece.angle += perFrame(degreesAt30, globalsOf(piece.world()).fraps);
 }
 
 // ---- Floors -----------------------------------------------------------------------------
@@ -84,11 +90,6 @@ void PELIGRO::onCreate() {
   if (sprite < 0) sprite = kindSprite(*this);
 }
 
-void PELIGRO::onEndStep() {
-  double s = spin();
-  if (s != 0) angle += perFrame(s, globalsOf(world()).fraps);
-  leaveWhenPast();
-}
 
 // ---- Decorations ------------------------------------------------------------------------
 
@@ -104,10 +105,7 @@ void O_DECO_007::onRoomStart() {
   if (globalsOf(world()).low == 1) destroy();
 }
 
-void O_DECO_007::onEndStep() {
-  angle += perFrame(4, globalsOf(world()).fraps);
-  leaveWhenPast();
-}
+void O_DECO_007::onEndStep() { spinBy(*this, 4); }
 
 void O_DECO_012::onRoomStart() {
   if (globalsOf(world()).low == 1) destroy();

@@ -10,8 +10,10 @@ namespace voltea {
 class PIEZA : public Instance {
   VOLTEA_KIND(PIEZA, 300)
  public:
-  void onStep() override { scroll(); }
-  void onEndStep() override { leaveWhenPast(); }
+  void onStep() override {
+    scroll();
+    leaveWhenPast();
+  }
 
  protected:
   void scroll();
@@ -86,34 +88,39 @@ class PELIGRO : public PIEZA {
   VOLTEA_KIND(PELIGRO, 302)
  public:
   void onCreate() override;
-  void onEndStep() override;
-
- protected:
-  // Degrees per frame at 30 fps (halved at 60); 0 for still hazards.
-  virtual double spin() const { return 0; }
 };
 
-#define VOLTEA_HAZARD(NAME, NUMBER, SPIN)                            \
+#define VOLTEA_HAZARD(NAME, NUMBER)                                  \
   class NAME : public PELIGRO {                                       \
     VOLTEA_KIND(NAME, NUMBER)                                         \
-   protected:                                                         \
-    double spin() const override { return SPIN; }                     \
+  };
+// Spinning hazards turn at the end of every frame, by degrees per frame at 30 fps (halved
+// at 60). Only they have an end step, so the frame's pass over the still ones is skipped.
+#define VOLTEA_SPINNING_HAZARD(NAME, NUMBER, SPIN)                   \
+  class NAME : public PELIGRO {                                       \
+    VOLTEA_KIND(NAME, NUMBER)                                         \
+   public:                                                            \
+    void onEndStep() override { spinBy(*this, SPIN); }                \
   };
 
-VOLTEA_HAZARD(O_ENE_01, 7, 0)
-VOLTEA_HAZARD(O_ENE_02, 8, 0)
-VOLTEA_HAZARD(O_ENE_03, 9, 6)
-VOLTEA_HAZARD(O_ENE_04, 10, 8)
-VOLTEA_HAZARD(O_ENE_05, 11, 0)
-VOLTEA_HAZARD(O_ENE_06, 12, 0)
-VOLTEA_HAZARD(O_ENE_07, 13, 0)
-VOLTEA_HAZARD(O_ENE_08, 14, 0)
-VOLTEA_HAZARD(O_ENE_09, 15, 0)
-VOLTEA_HAZARD(O_ENE_10, 16, 0)
-VOLTEA_HAZARD(O_ENE_11, 208, 0)
+// Turns `piece` by `degreesAt30` per frame at 30 fps, half that at 60.
+void spinBy(Instance& piece, double degreesAt30);
+
+VOLTEA_HAZARD(O_ENE_01, 7)
+VOLTEA_HAZARD(O_ENE_02, 8)
+VOLTEA_SPINNING_HAZARD(O_ENE_03, 9, 6)
+VOLTEA_SPINNING_HAZARD(O_ENE_04, 10, 8)
+VOLTEA_HAZARD(O_ENE_05, 11)
+VOLTEA_HAZARD(O_ENE_06, 12)
+VOLTEA_HAZARD(O_ENE_07, 13)
+VOLTEA_HAZARD(O_ENE_08, 14)
+VOLTEA_HAZARD(O_ENE_09, 15)
+VOLTEA_HAZARD(O_ENE_10, 16)
+VOLTEA_HAZARD(O_ENE_11, 208)
 // The floor block of user levels once a ball has run into its face.
-VOLTEA_HAZARD(OP_01, 210, 0)
+VOLTEA_HAZARD(OP_01, 210)
 #undef VOLTEA_HAZARD
+#undef VOLTEA_SPINNING_HAZARD
 
 // Decorations: no reaction in a ball.
 class DECORACION : public PIEZA {

@@ -1,5 +1,7 @@
 #include "menus/navigation.h"
 
+#include <cmath>
+
 #include "menus/screen_map.h"
 #include "platform/engine/world.h"
 #include "shell/globals.h"
@@ -30,6 +32,17 @@ void ScreenButton::stopAllSound() {
 }
 
 void O_EXIT::act() { world().requestQuit(); }
+
+void obj_ranTexto::fields(FieldVisitor& v) {
+  ScreenButton::fields(v);
+  v.field("phase", phase_);
+}
+
+void obj_ranTexto::onStep() {
+  ScreenButton::onStep();
+  phase_ += 0.1;
+  angle = std::sin(phase_) * 10;
+}
 
 void BackButton::onKeyPressed(Key key) {
   if (backOnPress(key)) act();

@@ -29,13 +29,27 @@ class ScreenButton : public MenuButton {
     void before() override { BEFORE; }                                   \
   };
 
+// The news label: swings 10 degrees to each side, one swing about every 63 frames.
+class obj_ranTexto : public ScreenButton {
+  VOLTEA_KIND(obj_ranTexto, 908)
+ public:
+  void fields(FieldVisitor& v) override;
+  void onStep() override;
+
+ protected:
+  const char* target() const override { return "roo_noticia"; }
+  ButtonFeel feel() const override { return kHeldFeel; }
+
+ private:
+  double phase_ = 0;
+};
+
 // The main menu.
 VOLTEA_SCREEN_BUTTON(object92, 903, "MENU_LVS", kHeldFeel, firstPage(1))
 VOLTEA_SCREEN_BUTTON(object93, 904, "MENU_ICONOS", kHeldFeel, )
 VOLTEA_SCREEN_BUTTON(O_SETTINGS, 905, "MENU_SETTINGS", kHeldFeel, )
 VOLTEA_SCREEN_BUTTON(O_MENU_03, 906, "MENU_THANKS", kHeldFeel, showAdvert())
 VOLTEA_SCREEN_BUTTON(object91, 907, "MENU_EXTRAS", kHeldFeel, )
-VOLTEA_SCREEN_BUTTON(obj_ranTexto, 908, "roo_noticia", kHeldFeel, )
 VOLTEA_SCREEN_BUTTON(obj_comunidad, 909, "room_comunidad", kStillOnPress, )
 // Until the account button of the online screens stands here: opens the account screen.
 // Extras.

@@ -252,3 +252,25 @@ TEST(Credits, AdvertButtonShowsAdvertsWhileHeldOverIt) {
 
 }  // namespace
 }  // namespace voltea::test
+
+namespace voltea::test {
+namespace {
+
+TEST(NewsLabel, SwaysTenDegreesEachWayAndStillOpensTheNews) {
+  MenuGame g("MENU_01");
+  Instance* label = g->first("obj_ranTexto");
+  ASSERT_NE(label, nullptr);
+  double highest = 0, lowest = 0;
+  for (int f = 0; f < 70; ++f) {
+    g->step();
+    highest = std::max(highest, label->angle);
+    lowest = std::min(lowest, label->angle);
+  }
+  EXPECT_NEAR(highest, 10, 0.05);
+  EXPECT_NEAR(lowest, -10, 0.05);
+  g.clickOn("obj_ranTexto");
+  EXPECT_EQ(g.room(), "roo_noticia");
+}
+
+}  // namespace
+}  // namespace voltea::test

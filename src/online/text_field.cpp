@@ -12,14 +12,14 @@ constexpr Color kInk = Color::rgb(0x101028), kPlaceholderInk = Color::rgb(0x8A8A
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-bool accepts(FieldSpec::Accept accept, const std::string& character) {
+bool accepts(FieldRules::Accept accept, const std::string& character) {
   unsigned char c = static_cast<unsigned char>(character.front());
   if (c < 0x20 || c == 0x7F) return false;
   switch (accept) {
-    case FieldSpec::Accept::Any: return true;
+    case FieldRules::Accept::Any: return true;
     // Accented letters and the "ñ" arrive as several bytes.
-    case FieldSpec::Accept::Letters: return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
-    case FieldSpec::Accept::Digits: return c >= '0' && c <= '9';
+    case FieldRules::Accept::Letters: return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+    case FieldRules::Accept::Digits: return c >= '0' && c <= '9';
   }
   return false;
 }
@@ -44,7 +44,7 @@ size_t characterCount(const std::string& text) {
 
 void TextField::fields(FieldVisitor& v) {
   Instance::fields(v);
-  if (spec().masked) v.field("text", Secret{text_});
+  if (rules().masked) v.field("text", Secret{text_});
   else v.field("text", text_);
   v.field("selected", selected_);
   v.field("ready", ready_);
@@ -81,7 +81,7 @@ void TextField::onGlobalMousePressed(MouseButton b) {
 void TextField::askOnAndroid() {
   Dialogs* dialogs = world().services().dialogs;
   if (!dialogs) return;
-  FieldSpec s = spec();
+  FieldRules s = rules();
   auto answer = dialogs->prompt(s.caption, "", s.masked);
   if (!answer) return;
   if (static_cast<int>(characterCount(*answer)) > s.promptLimit) {
@@ -94,7 +94,7 @@ void TextField::askOnAndroid() {
 }
 
 void TextField::type(const std::string& typed) {
-  FieldSpec s = spec();
+  FieldRules s = rules();
   for (size_t i = 0; i < typed.size();) {
     size_t end = i + 1;
     while (end < typed.size() && isContinuation(static_cast<unsigned char>(typed[end]))) ++end;
@@ -136,7 +136,7 @@ void TextField::onEndStep() {
 }
 
 void TextField::onDraw(Renderer& r) {
-  FieldSpec s = spec();
+  FieldRules s = rules();
   double x1 = x - kWidth / 2, y1 = y - kHeight / 2, x2 = x + kWidth / 2, y2 = y + kHeight / 2;
   r.drawRoundRect(x1 - 3, y1 - 3, x2 + 3, y2 + 3, 12, Color::rgb(0x00B8E0), selected_ ? 0.9 : 0.35, false);
   r.drawRoundRect(x1, y1, x2, y2, 10, selected_ ? kSelectedBox : kIdleBox, 1, false);

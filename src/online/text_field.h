@@ -9,7 +9,7 @@
 
 namespace voltea {
 
-struct FieldSpec {
+struct FieldRules {
   enum class Accept { Any, Letters, Digits };
   const char* placeholder;
   int limit;             // characters, enforced while typing
@@ -38,7 +38,7 @@ class TextField : public Instance {
   void setText(std::string text) { text_ = std::move(text); }
   bool ready() const { return ready_; }
   bool selected() const { return selected_; }
-  virtual FieldSpec spec() const = 0;
+  virtual FieldRules rules() const = 0;
 
  protected:
   // Where the text goes every frame.
@@ -60,7 +60,7 @@ class TextField : public Instance {
   class NAME : public TextField {                                        \
     VOLTEA_KIND(NAME, NUMBER)                                            \
    public:                                                               \
-    FieldSpec spec() const override { return FieldSpec{__VA_ARGS__}; }   \
+    FieldRules rules() const override { return FieldRules{__VA_ARGS__}; }   \
                                                                          \
    protected:                                                            \
     void publish(Globals& g) override { g.GLOBAL = text(); }             \
@@ -71,7 +71,7 @@ class TextField : public Instance {
   class NAME : public TextField {                                        \
     VOLTEA_KIND(NAME, NUMBER)                                            \
    public:                                                               \
-    FieldSpec spec() const override { return FieldSpec{__VA_ARGS__}; }   \
+    FieldRules rules() const override { return FieldRules{__VA_ARGS__}; }   \
                                                                          \
    protected:                                                            \
     void publish(Globals& g) override;                                   \
@@ -90,9 +90,9 @@ VOLTEA_TEXT_FIELD(obj_olvido, 710, logOlvido, "Antiguo password", 20, true, "Tu 
 VOLTEA_TEXT_FIELD(obj_olvido2, 711, logOlvido1, "Nuevo password", 20, true, "Tu Contraseña nueva", 20)
 // Search.
 VOLTEA_SEARCH_FIELD(obj_buscar, 712, "Buscar por nombre", 20, false, "Busque por nombre", 20,
-                    FieldSpec::Accept::Letters)
+                    FieldRules::Accept::Letters)
 VOLTEA_SEARCH_FIELD(obj_buscar_id, 713, "Buscar por ID", 20, false, "Busque por ID", 20,
-                    FieldSpec::Accept::Digits)
+                    FieldRules::Accept::Digits)
 
 #undef VOLTEA_TEXT_FIELD
 #undef VOLTEA_SEARCH_FIELD

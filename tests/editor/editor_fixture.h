@@ -9,12 +9,12 @@
 #include "editor/editor_items.h"
 #include "platform/engine/world.h"
 #include "shell/headless_game.h"
-#include "temp_dir.h"
+#include "../support/temp_dir.h"
 
 namespace voltea::testing {
 
 struct EditorGame {
-  TempDir dir;
+  TempDir dir{"editor"};
   HeadlessGame game{HeadlessOptions::in(dir.path())};
 
   explicit EditorGame(bool start = true) {

@@ -7,13 +7,13 @@
 #include "platform/engine/world.h"
 #include "shell/headless_game.h"
 #include "storage/library.h"
-#include "temp_dir.h"
+#include "../support/temp_dir.h"
 
 namespace voltea {
 namespace {
 
 struct GridGame {
-  testing::TempDir dir;
+  testing::TempDir dir{"editor"};
   HeadlessGame game{HeadlessOptions::in(dir.path())};
   GridGame() {
     EXPECT_TRUE(game.startIn("MENU_EXTRAS"));

@@ -10,7 +10,7 @@
 #include "storage/level_loaders.h"
 #include "storage/level_names.h"
 #include "storage/library.h"
-#include "temp_dir.h"
+#include "../support/temp_dir.h"
 
 namespace voltea {
 namespace {
@@ -27,7 +27,7 @@ LevelDraft sampleLevel(double width) {
 }
 
 struct LoaderGame {
-  testing::TempDir dir;
+  testing::TempDir dir{"storage"};
   HeadlessGame game{HeadlessOptions::in(dir.path())};
   void play(const std::string& level, const std::string& from = "MENU_01") {
     ASSERT_TRUE(game.startIn("roo_level"));

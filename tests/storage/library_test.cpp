@@ -5,7 +5,7 @@
 #include "memory_files.h"
 #include "storage/level_file.h"
 #include "storage/level_names.h"
-#include "temp_dir.h"
+#include "../support/temp_dir.h"
 
 namespace voltea {
 namespace {
@@ -23,7 +23,7 @@ class Library : public ::testing::Test {
   }
   std::string listText() { return files.read(kLevelListFile).value_or("<missing>"); }
 
-  testing::TempDir dir;
+  testing::TempDir dir{"storage"};
   DiskFiles files{dir.path()};
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "memory_files.h"
-#include "temp_dir.h"
+#include "../support/temp_dir.h"
 
 namespace voltea {
 namespace {
@@ -87,7 +87,7 @@ TEST(FastFileEncrypt, FailedWriteReportsFailure) {
 }
 
 TEST(ScrambledFiles, ReadingLeavesTheFileScrambledOnDisk) {
-  testing::TempDir dir;
+  testing::TempDir dir{"storage"};
   DiskFiles files(dir.path());
   std::string plain = "bGluZQ==\nMg==\n";
   ASSERT_TRUE(writeScrambled(files, "lvl.cry", plain));

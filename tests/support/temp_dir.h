@@ -8,8 +8,9 @@ namespace voltea::testing {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "voltea_storage_XXXXXX").string();
+  // `tag` names the folder after the tests that use it, to tell leftovers apart.
+  explicit TempDir(const std::string& tag = "test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("voltea_" + tag + "_XXXXXX")).string();
     path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~TempDir() {

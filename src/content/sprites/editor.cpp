@@ -222,9 +222,10 @@ void registerEditorSprites(SpriteRegistry& r) {
   r.add(sprite("spr_obj_uobjetos", 150, 36, 75, 18, 1, rectMask(3, 3, 147, 33), &paintPaletteArrow<-1>));
   r.add(sprite("spr_obj_dobjetos", 150, 36, 75, 18, 1, rectMask(3, 3, 147, 33), &paintPaletteArrow<1>));
 
-  [&]<size_t... I>(std::index_sequence<I...>) {
-    (r.add(sprite(kPanelButtons[I].sprite, 120, 48, 60, 24, 1, rectMask(4, 4, 116, 44), &paintPanelButton<I>)), ...);
-  }(std::make_index_sequence<std::size(kPanelButtons)>{});
+  eachIndex(kPanelButtons, [&](auto i) {
+    r.add(sprite(kPanelButtons[i].sprite, 120, 48, 60, 24, 1, rectMask(4, 4, 116, 44),
+                 &paintPanelButton<decltype(i)::value>));
+  });
   r.add(sprite("spr_obj_umusica", 56, 40, 28, 20, 1, rectMask(4, 4, 52, 36), &paintMusicArrow<-1>));
   r.add(sprite("spr_obj_dmusica", 56, 40, 28, 20, 1, rectMask(4, 4, 52, 36), &paintMusicArrow<1>));
 

@@ -261,15 +261,6 @@ void paintCredits(ArtCanvas& c, int) {
     c.text(240, l.y, l.text, l.size, l.color, 1, TextAlign::Center, l.size >= 26 ? 3 : 2, Color{0, 0, 20});
 }
 
-template <class T, size_t N, class Add, size_t... I>
-void eachIndex(const T (&)[N], Add&& add, std::index_sequence<I...>) {
-  (add(std::integral_constant<size_t, I>{}), ...);
-}
-template <class T, size_t N, class Add>
-void eachIndex(const T (&table)[N], Add&& add) {
-  eachIndex(table, add, std::make_index_sequence<N>{});
-}
-
 }  // namespace
 
 void registerMenuSprites(SpriteRegistry& r) {

@@ -93,15 +93,6 @@ void paintPage(ArtCanvas& c, int frame) {
   arrow(c, 35, 35 - shift, 24, Degrees, kCyan, 1);
 }
 
-template <class T, size_t N, class Add, size_t... I>
-void eachIndex(const T (&)[N], Add&& add, std::index_sequence<I...>) {
-  (add(std::integral_constant<size_t, I>{}), ...);
-}
-template <class T, size_t N, class Add>
-void eachIndex(const T (&table)[N], Add&& add) {
-  eachIndex(table, add, std::make_index_sequence<N>{});
-}
-
 }  // namespace
 
 void registerOnlineSprites(SpriteRegistry& r) {

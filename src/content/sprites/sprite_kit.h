@@ -2,6 +2,7 @@
 // Shared pieces of the procedural art: palette, masks and a few recurring shapes.
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,17 @@ ConvexPolygon triangle(Vec2 a, Vec2 b, Vec2 c);
 
 SpriteDef sprite(std::string name, int w, int h, double ox, double oy, int frames,
                  std::vector<ConvexPolygon> mask, PaintFn paint);
+
+// Calls add(index) with each index of `table` as a compile-time constant, so that each entry
+// of a table can name its own paint function (`&paint<decltype(i)::value>`).
+template <class T, size_t N, class Add, size_t... I>
+void eachIndex(const T (&)[N], Add&& add, std::index_sequence<I...>) {
+  (add(std::integral_constant<size_t, I>{}), ...);
+}
+template <class T, size_t N, class Add>
+void eachIndex(const T (&table)[N], Add&& add) {
+  eachIndex(table, add, std::make_index_sequence<N>{});
+}
 
 // ---- Shapes -----------------------------------------------------------------------------
 // A solid block with a bright rim: body shaded top to bottom, `edge` pixels of rim.

@@ -96,13 +96,16 @@ void Ball::die(Instance& cause) {
   world().create<P_MUERTE>(bx, by);
 }
 
-void Ball::land(PISO&) {
+void Ball::land(PISO& floor) {
   Globals& g = globalsOf(world());
   x = xprevious;
   y = yprevious;
   if (speed() > 0 && world().placeFree(*this, x, y))
     world().moveContactSolid(*this, direction(), same(g.grav, 0) ? 10 : 1000);
   vspeed = 0;
+  // The wall rule looks at the ball after its landing, whichever of the two was made first:
+  // the moved ball reaches into the surface and would meet the strip of the next block.
+  if (floor.isA<PISO_01e>()) static_cast<PISO_01e&>(floor).applyWallRule(*this);
 }
 
 void Ball::touchHazard(PELIGRO& hazard) { die(hazard); }

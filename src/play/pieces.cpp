@@ -63,7 +63,7 @@ void PISO::takeFloorStyle() {
   imageSpeed = 1;
 }
 
-void PISO_01e::touchBall(Ball& ball) {
+void PISO_01e::applyWallRule(Ball& ball) {
   // The strip just left of the block's position, reaching 50 pixels down: a ball in it has
   // run into the block's face.
   Rect face{x - 30, y, x, y + 50};

@@ -65,7 +65,9 @@ class Ball;
 class PISO_01e : public PISO {
   VOLTEA_KIND(PISO_01e, 1)
  public:
-  void touchBall(Ball& ball);
+  // Asked by a ball that has landed on the block, with the ball where the landing left it:
+  // a ball still in the strip left of the block has run into its face.
+  void applyWallRule(Ball& ball);
 
  protected:
   int floorNumber() const override { return 1; }

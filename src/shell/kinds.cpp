@@ -106,7 +106,6 @@ void registerBalls(KindRegistry& k) {
   k.collision(&Ball::touchFloorStyleSwitch);
   k.collision(&Ball::touchFinish);
   k.collision(&Ball::land);
-  k.collision(&PISO_01e::touchBall);
 }
 
 void registerEffects(KindRegistry& k) {

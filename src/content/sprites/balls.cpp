@@ -213,8 +213,12 @@ void paintBall(ArtCanvas& c, int) {
 template <int Slot>
 void addPair(SpriteRegistry& r) {
   std::string n = "S_PLAYER_05_" + std::to_string(Slot);
-  r.add(sprite(n, 100, 100, C, C, 1, circleMask(C, C, R, 16), &paintBall<Slot, true>));
-  r.add(sprite(n + "_ANTI", 100, 100, C, C, 1, circleMask(C, C, R, 16), &paintBall<Slot, false>));
+  for (bool rising : {true, false}) {
+    SpriteDef d = sprite(rising ? n : n + "_ANTI", 100, 100, C, C, 1, circleMask(C, C, R, 16),
+                         rising ? &paintBall<Slot, true> : &paintBall<Slot, false>);
+    d.maskTurns = false;
+    r.add(std::move(d));
+  }
 }
 
 template <int... Slots>

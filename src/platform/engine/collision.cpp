@@ -124,6 +124,7 @@ MaskShape prepareMask(const SpriteDef& def) {
       m.localBox.right = std::max(m.localBox.right, p.x);
       m.localBox.bottom = std::max(m.localBox.bottom, p.y);
     }
+  m.turns = def.maskTurns;
   m.isBox = m.polygons.size() == 1 && isAxisRect(m.polygons[0]);
   for (const auto& poly : m.polygons)
     for (const auto& p : poly) m.reach = std::max(m.reach, std::hypot(p.x - def.originX, p.y - def.originY));

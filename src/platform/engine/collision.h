@@ -16,6 +16,7 @@ struct MaskShape {
   bool isBox = false;  // one axis-aligned rectangle: boxes suffice while unrotated
   // Farthest mask point from the sprite origin: bounds the mask under any rotation.
   double reach = 0;
+  bool turns = true;  // the drawing angle turns the mask
 };
 
 MaskShape prepareMask(const SpriteDef& def);

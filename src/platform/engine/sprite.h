@@ -21,6 +21,9 @@ struct SpriteDef {
   int frames = 1;
   // One or more convex polygons in frame pixels. Empty: the whole frame rectangle.
   std::vector<ConvexPolygon> mask;
+  // False for round masks: the picture spins, the mask keeps its extent (a ball resting on a
+  // floor must not sink into it as it turns).
+  bool maskTurns = true;
   PaintFn paint = nullptr;        // paints one frame; may be null for invisible sprites
 };
 

@@ -571,7 +571,8 @@ const MaskShape* World::maskOf(const Instance& inst) const {
 
 MaskPose World::poseOf(const Instance& inst, double x, double y) const {
   const SpriteDef& def = sprites_.at(inst.sprite);
-  return MaskPose{x, y, def.originX, def.originY, inst.xscale, inst.yscale, inst.angle};
+  double angle = masks_[static_cast<size_t>(inst.sprite)].turns ? inst.angle : 0;
+  return MaskPose{x, y, def.originX, def.originY, inst.xscale, inst.yscale, angle};
 }
 
 BroadPhase& World::broadPhase() {

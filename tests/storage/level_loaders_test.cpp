@@ -94,6 +94,52 @@ TEST(PlayLoader, AnUnreadableLevelSaysSoAndGoesBack) {
   }
 }
 
+TEST(PlayLoader, ALevelGoneAtARestartSaysSoAndGoesBackWithoutFreeingTheLoader) {
+  // The loader's room start asks for another room; that change must wait for it to return
+  // (a room entered between frames runs its room start outside any frame).
+  LoaderGame t;
+  ASSERT_EQ(saveLevelToLibrary(t.game.files(), "mine", sampleLevel(3000)).result, SaveResult::Saved);
+  t.play("mine");
+  t.game.step(3);
+  ASSERT_EQ(t.game.count("PISO_01e"), 1);
+  std::filesystem::remove(std::filesystem::path(t.dir.path()) / "mine.cry");
+  t.game.world().restartRoom();
+  EXPECT_EQ(t.game.world().roomName(), "MENU_01");
+  t.game.step(2);
+  auto messages = t.game.events("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["text"], kLevelUnreadableMessage);
+}
+
+TEST(PlayLoader, AListedFileThatCannotBeOpenedGoesBackWhenEnteredBetweenFrames) {
+  LoaderGame t;
+  std::filesystem::create_directories(std::filesystem::path(t.dir.path()) / "locked.cry");
+  ASSERT_TRUE(t.game.startIn("MENU_01"));
+  t.game.step();
+  t.game.globals().thelevel = "locked";
+  t.game.globals().roomexit = t.game.content().rooms.find("MENU_LVS");
+  t.game.world().gotoRoom(t.game.content().rooms.find("roo_level"));
+  EXPECT_EQ(t.game.world().roomName(), "MENU_LVS");
+  t.game.step(2);
+  EXPECT_EQ(t.game.world().roomName(), "MENU_LVS");
+  EXPECT_EQ(t.game.events("message").size(), 1u);
+}
+
+TEST(PlayLoader, LowDetailRemovesTheDecorationsTheLoaderMakes) {
+  for (double low : {0.0, 1.0}) {
+    LoaderGame t;
+    LevelDraft d;
+    d.width = 3000;
+    d.records = {{900, 200, 1, 1, 0, "obj_D1_e"}, {1200, 450, 1, 1, 0, "obj_piso_01_e"}};
+    ASSERT_EQ(saveLevelToLibrary(t.game.files(), "deco", d).result, SaveResult::Saved);
+    t.play("deco");
+    t.game.globals().low = low;
+    t.game.step();
+    EXPECT_EQ(t.game.count("O_DECO_007"), low == 1 ? 0 : 1) << "low " << low;
+    EXPECT_EQ(t.game.count("PISO_01e"), 1);
+  }
+}
+
 TEST(EditLoader, OpensTheLevelAsEditorPiecesOnlyWhenAsked) {
   LoaderGame t;
   ASSERT_EQ(saveLevelToLibrary(t.game.files(), "mine", sampleLevel(3000)).result, SaveResult::Saved);

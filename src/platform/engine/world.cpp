@@ -283,17 +283,20 @@ void World::gotoRoom(int room) {
   transition_ = Transition::Goto;
   pendingRoom_ = room;
   pendingRestore_.reset();
-  if (!inFrame_) finishFrame();
+  if (!inFrame_ && enteringRoom_ == 0) finishFrame();
 }
 
 void World::restartRoom() {
   transition_ = Transition::Restart;
   pendingRestore_.reset();
-  if (!inFrame_) finishFrame();
+  if (!inFrame_ && enteringRoom_ == 0) finishFrame();
 }
 
 void World::enterRoom(int room, const char* how) {
   if (!rooms_.valid(room)) return;
+  // Reactions run here outside any frame; a room change one of them asks for waits until
+  // the room has been entered (finishFrame takes it then), never tearing down the caller.
+  ++enteringRoom_;
   bool restart = room == room_ && std::string(how) == "restart";
   if (room_ >= 0 && rooms_.at(room_).persistent && !restart) {
     StashedRoom kept;
@@ -347,7 +350,11 @@ void World::enterRoom(int room, const char* how) {
   }
   updateMouse();
   log_.add("room", {{"name", def.name}, {"how", how}});
-  eachWith(kReactRoomStart, [](Instance& i) { i.onRoomStart(); });
+  // Instances made by a room-start reaction (a level loader's pieces) get theirs too.
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    if ((flags_[i] & (kReactRoomStart | kDeadFlag)) == kReactRoomStart) instances_[i]->onRoomStart();
+  }
+  --enteringRoom_;
 }
 
 // ---- The frame --------------------------------------------------------------------------
@@ -539,25 +546,31 @@ void World::animationPhase() {
 }
 
 void World::finishFrame() {
-  Transition t = transition_;
-  transition_ = Transition::None;
-  switch (t) {
-    case Transition::None:
-      break;
-    case Transition::Goto:
-      enterRoom(pendingRoom_, "goto");
-      break;
-    case Transition::Restart:
-      enterRoom(room_, "restart");
-      break;
-    case Transition::Restore:
-      if (pendingRestore_) {
-        auto pending = std::move(pendingRestore_);
-        SnapshotCodec::apply(*this, std::move(pending->state));
-        log_.add("room", {{"name", roomName()}, {"how", "restore"}});
-      }
-      break;
+  // Entering a room may ask for another one (a loader that cannot read its level): each
+  // change is taken in turn, a bounded number of times so that two rooms sending the game
+  // to each other cannot hang it.
+  for (int changes = 0; transition_ != Transition::None && changes < kMaxRoomChangesPerFrame; ++changes) {
+    Transition t = transition_;
+    transition_ = Transition::None;
+    switch (t) {
+      case Transition::None:
+        break;
+      case Transition::Goto:
+        enterRoom(pendingRoom_, "goto");
+        break;
+      case Transition::Restart:
+        enterRoom(room_, "restart");
+        break;
+      case Transition::Restore:
+        if (pendingRestore_) {
+          auto pending = std::move(pendingRestore_);
+          SnapshotCodec::apply(*this, std::move(pending->state));
+          log_.add("room", {{"name", roomName()}, {"how", "restore"}});
+        }
+        break;
+    }
   }
+  transition_ = Transition::None;
   pendingRoom_ = -1;
   sweep();
 }
@@ -755,7 +768,7 @@ bool World::restore(const std::string& bytes, std::string* error) {
   pendingRestore_ = std::make_unique<PendingState>();
   pendingRestore_->state = std::move(state);
   transition_ = Transition::Restore;
-  if (!inFrame_) finishFrame();
+  if (!inFrame_ && enteringRoom_ == 0) finishFrame();
   return true;
 }
 

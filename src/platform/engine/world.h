@@ -194,6 +194,8 @@ class World {
   int pendingRoom_ = -1;
   std::unique_ptr<PendingState> pendingRestore_;
   bool inFrame_ = false;
+  int enteringRoom_ = 0;  // depth of room entries under way: room changes wait for them
+  static constexpr int kMaxRoomChangesPerFrame = 16;
 
   std::array<ViewState, kViewCount> views_{};
   bool viewsEnabled_ = false;

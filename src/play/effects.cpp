@@ -28,6 +28,8 @@ void EFECTO::onAnimationEnd() {
 
 void ESTELA_WAVE::onCreate() {
   const Globals& g = globalsOf(world());
+  // Behind the ball that leaves it, though made after it: the icon shows whole.
+  depth = kTrailDepth;
   tintFromTheme(*this);
   xscale = yscale = ballScale(g.scala);
   if (same(g.low, 1)) {

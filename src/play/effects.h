@@ -22,6 +22,8 @@ class EFECTO : public Instance {
   virtual bool loops() const { return false; }
 };
 
+inline constexpr double kTrailDepth = 1;
+
 class ESTELA_WAVE : public EFECTO {
   VOLTEA_KIND(ESTELA_WAVE, 321)
  public:

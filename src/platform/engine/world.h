@@ -130,8 +130,14 @@ class World {
   bool restoreSnapshot(const std::string& file, std::string* error = nullptr);
 
   // ---- Drawing ----------------------------------------------------------------------------
-  // Draws every visible instance by depth (higher first), then creation order, per view.
+  // Draws every visible instance by depth (higher first), then creation order, per view;
+  // the target shows the finished frame once, at its end.
   void draw(DrawTarget& target);
+  // One frame of a front end with a screen: the step, then its picture, shown once.
+  void stepAndDraw(const InputState& input, DrawTarget& target) {
+    step(input);
+    draw(target);
+  }
 
  private:
   friend class SnapshotCodec;

@@ -75,9 +75,7 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   InputState input;
   while (!world.quitRequested()) {
     if (!window->pollEvents(input)) break;
-    world.step(input);
-    world.draw(renderer);
-    renderer.endFrame();
+    world.stepAndDraw(input, renderer);
     next += ticksPerSecond / world.frameRate();
     double now = static_cast<double>(SDL_GetPerformanceCounter());
     if (next > now) {

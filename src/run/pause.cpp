@@ -20,6 +20,10 @@ bool validSpeedIndex(double index) {
 void O_PAUSE_MODE::onStep() {
   x = 0;
   y = 0;
+  // A press that began elsewhere and slid onto the button pauses too.
+  World& w = world();
+  if (alive() && w.input().button(MouseButton::Left).held && w.instanceAtPoint(w.mouseX(), w.mouseY(), kind()) == this)
+    openPause(false);
 }
 
 void O_PAUSE_MODE::onMousePressed(MouseButton button) {

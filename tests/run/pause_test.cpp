@@ -34,6 +34,27 @@ TEST_F(PauseTest, OpeningShowsTheMenuStopsTheWorldAndPausesTheSong) {
   EXPECT_GT(fill(), fillNow);
 }
 
+TEST_F(PauseTest, AButtonHeldDownThatSlidesOntoThePauseButtonPauses) {
+  enterLevel(1);
+  game->step(3);
+  double grav = g().grav;
+  game->press(400, 250);  // flips, far from the button
+  game->step();
+  ASSERT_FALSE(paused());
+  ASSERT_NE(g().grav, grav);
+  game->input().pointerX = 200;
+  game->step();
+  EXPECT_FALSE(paused()) << "held, not yet over the button";
+  game->input().pointerX = 30;
+  game->input().pointerY = 30;
+  game->step();
+  EXPECT_TRUE(paused());
+  EXPECT_NE(g().grav, grav) << "sliding on is no press: no second flip";
+  game->release(30, 30);
+  game->step();
+  EXPECT_TRUE(paused());
+}
+
 TEST_F(PauseTest, TheSpeedIndexComesBackAsItWas) {
   for (double speed : {10.0, 0.0, 5.0}) {
     enterLevel(1);

@@ -23,10 +23,12 @@ void C_MUSICA_XD::onRoomStart() {
     g.velocidad = 0;
     if (!sound) return;
     stopLevelSongs(*sound);
+    sound->stop(practice);
     if (!sound->isPlaying(menu)) sound->play(menu, true);
   } else if (same(g.save, 0)) {
     if (!sound) return;
     sound->stop(menu);
+    sound->stop(practice);  // a normal run never has the practice tune under its song
     stopLevelSongs(*sound);
     int level = static_cast<int>(g.nivelentra);
     if (level >= 1 && level <= music::kLevelCount && level == g.nivelentra) {

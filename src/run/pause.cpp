@@ -137,6 +137,8 @@ void O_MENU_EXIT::leaveLevel(int room) {
   Globals& g = globalsOf(w);
   leaveTo(w, room);
   showInterstitial(w);
+  // Leaving practice mode ends its tune, which the pause left suspended.
+  if (g.save > 0) stopSound(w, music::kPracticeMusic);
   g.save = 0;
   g.nivelentra = 0;
 }

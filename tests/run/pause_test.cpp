@@ -1,5 +1,7 @@
 // Pause, continue and exit: the menu, the kept speed index, sound, adverts and the gravity
 // flips of every way in and out.
+#include <algorithm>
+
 #include "run_fixture.h"
 
 namespace voltea::testing {
@@ -53,6 +55,26 @@ TEST_F(PauseTest, AButtonHeldDownThatSlidesOntoThePauseButtonPauses) {
   game->release(30, 30);
   game->step();
   EXPECT_TRUE(paused());
+}
+
+TEST_F(PauseTest, LeavingPracticeByExitEndsItsTuneAndNormalLevelsNeverPlayIt) {
+  const std::string practice(music::kPracticeMusic);
+  enterLevel(1, 1);
+  ASSERT_TRUE(playing(practice));
+  tapKey(Key::Escape);
+  clickAt(640, 300);
+  ASSERT_EQ(world().roomName(), "T_MENU");
+  auto paused = game->sound().pausedNames();
+  EXPECT_FALSE(playing(practice));
+  EXPECT_EQ(std::count(paused.begin(), paused.end(), practice), 0) << "not left suspended either";
+  // Whatever left it running, a level started in normal mode plays its own song alone.
+  game->sound().play(practice, true);
+  g().nivelentra = g().levelxd = 1;
+  g().save = 0;
+  world().gotoRoom(roomIndex("T_RUN"));
+  game->step(2);
+  EXPECT_FALSE(playing(practice));
+  EXPECT_TRUE(playing("Candy_Factory"));
 }
 
 TEST_F(PauseTest, TheSpeedIndexComesBackAsItWas) {

@@ -25,15 +25,38 @@ void showPair(World& world, const char* const (&pair)[2]) {
 
 std::string checkpointFile(int n) { return "save" + std::to_string(n); }
 
+std::optional<int> checkpointNumberOf(const std::string& file) {
+  if (file.size() < 5 || file.size() > 6 || file.compare(0, 4, "save") != 0) return std::nullopt;
+  int n = 0;
+  for (size_t i = 4; i < file.size(); ++i) {
+    if (file[i] < '0' || file[i] > '9') return std::nullopt;
+    n = n * 10 + (file[i] - '0');
+  }
+  if (n < 1 || n > kMaxCheckpoints || file != checkpointFile(n)) return std::nullopt;
+  return n;
+}
+
 bool writeCheckpoint(World& world, int n) { return world.writeSnapshot(checkpointFile(n)); }
 
 void returnToCheckpoint(World& world) {
   Globals& g = globalsOf(world);
   int n = static_cast<int>(g.save);
-  if (n >= 1 && n <= kMaxCheckpoints && n == g.save && world.restoreSnapshot(checkpointFile(n))) return;
+  // The newest checkpoint that reads back; each snapshot brings its own `save` along.
+  if (n >= 1 && n <= kMaxCheckpoints && n == g.save)
+    for (int k = n; k >= 1; --k)
+      if (world.restoreSnapshot(checkpointFile(k))) return;
   // The level start takes snapshot 1 again in practice mode.
   g.save = 1;
   world.restartRoom();
+}
+
+void checkpointLost(World& world, int n) {
+  Globals& g = globalsOf(world);
+  world.forEach<O_DIAMANTE>([&](O_DIAMANTE& d) {
+    if (d.checkpoint == n) d.destroy();
+  });
+  if (g.save == n && n >= 2) g.save = n - 1;
+  if (Dialogs* dialogs = world.services().dialogs) dialogs->message(kCheckpointNotSaved);
 }
 
 void placeCheckpoint(World& world, bool byClick) {
@@ -44,7 +67,11 @@ void placeCheckpoint(World& world, bool byClick) {
     if (world.count<Ball>() == 0) return;
     g.save = n + 1;
     std::vector<Instance*> placed;
-    world.forEach<Ball>([&](Ball& ball) { placed.push_back(world.create<O_DIAMANTE>(ball.x, ball.y)); });
+    world.forEach<Ball>([&](Ball& ball) {
+      auto* diamond = world.create<O_DIAMANTE>(ball.x, ball.y);
+      if (diamond) diamond->checkpoint = n + 1;
+      placed.push_back(diamond);
+    });
     if (!writeCheckpoint(world, n + 1)) {
       // Without its file the checkpoint does not exist: the next death must not find an
       // older file of that number.
@@ -86,6 +113,12 @@ void O_SAVE_MAS::onKeyPressed(Key key) {
   if (key == Key::Z) placeCheckpoint(world(), false);
 }
 
+void O_SAVE_MAS::onWriteFailed(const std::string& file) {
+  // The first checkpoint is the level start, taken again on the way back: only later ones
+  // can be undone.
+  if (auto n = checkpointNumberOf(file); n && *n >= 2) checkpointLost(world(), *n);
+}
+
 void O_SAVE_MENOS::onCreate() {
   HudButton::onCreate();
   imageSpeed = perFrame(1, globalsOf(world()).fraps);
@@ -100,6 +133,11 @@ void O_SAVE_MENOS::onKeyPressed(Key key) {
 }
 
 // ---- Diamonds and sweepers --------------------------------------------------------------
+
+void O_DIAMANTE::fields(FieldVisitor& v) {
+  PIEZA::fields(v);
+  v.field("checkpoint", checkpoint);
+}
 
 void O_DIAMANTE::onCreate() {
   sprite = kindSprite(*this);

@@ -2,6 +2,7 @@
 // Practice mode: checkpoint snapshots "save1" to "save51", the buttons that place and remove
 // them, the diamonds they leave, the sweepers that take diamonds back, the practice toggle of
 // the pause menu and the restart it starts.
+#include <optional>
 #include <string>
 
 #include "play/pieces.h"
@@ -16,16 +17,24 @@ constexpr int kMaxCheckpoints = 51;
 // The message pairs of the checkpoint limit.
 constexpr const char* kLimitByClick[2] = {"Este es el limite prro :v", "susribete y activa la campanita"};
 constexpr const char* kLimitByKey[2] = {"Te acabaste los diamantes :v", "Usalos sabiamente XD"};
+// A checkpoint whose snapshot could not be written (a full disk).
+constexpr const char* kCheckpointNotSaved = "No se pudo guardar el diamante";
 
-// "save" followed by `n` in decimal.
+// "save" followed by `n` in decimal, and back.
 std::string checkpointFile(int n);
+std::optional<int> checkpointNumberOf(const std::string& file);
 
 // Takes checkpoint snapshot `n` of the running state.
 bool writeCheckpoint(World& world, int n);
 
-// After a practice death: back to checkpoint `save`. A checkpoint that does not read back
-// restarts the level from its beginning in practice mode, with `save` 1 and a fresh snapshot 1.
+// After a practice death: back to checkpoint `save`, or the newest earlier one that reads
+// back; with none, the level restarts from its beginning in practice mode, with `save` 1
+// and a fresh snapshot 1.
 void returnToCheckpoint(World& world);
+
+// Checkpoint `n` never reached the disk: its diamonds go, `save` steps back if it was the
+// latest, and the player is told.
+void checkpointLost(World& world, int n);
 
 // The place and remove actions, by click on their button or by their key (Z, X).
 void placeCheckpoint(World& world, bool byClick);
@@ -38,6 +47,7 @@ class O_SAVE_MAS : public HudButton {
   void onCreate() override;
   void onMousePressed(MouseButton button) override;
   void onKeyPressed(Key key) override;
+  void onWriteFailed(const std::string& file) override;
 
  protected:
   bool normalSizeOnCycleEnd() const override { return true; }
@@ -60,7 +70,9 @@ class O_SAVE_MENOS : public HudButton {
 class O_DIAMANTE : public PIEZA {
   VOLTEA_KIND(O_DIAMANTE, 383)
  public:
+  void fields(FieldVisitor& v) override;
   void onCreate() override;
+  double checkpoint = 0;  // the number of the checkpoint it marks
 };
 
 // Sent left at 60 pixels per step to take back the first diamond on its way.

@@ -140,6 +140,9 @@ TEST(BackgroundWrites, ReadersSeeTheNewFileAndAFailedWriteLeavesNoStaleOne) {
     EXPECT_TRUE(files.writeInBackground("blocked/save3", "new"));
     files.flush();
     EXPECT_FALSE(files.read("blocked/save3"));
+    EXPECT_EQ(files.takeFailedBackgroundWrites(), std::vector<std::string>{"blocked/save3"})
+        << "the writer learns of the failure";
+    EXPECT_TRUE(files.takeFailedBackgroundWrites().empty());
     EXPECT_FALSE(files.writeInBackground("../outside", "x"));
     EXPECT_TRUE(files.writeInBackground("save4", "last"));
   }  // the destructor finishes the queue

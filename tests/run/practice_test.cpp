@@ -1,5 +1,7 @@
 // Practice mode: checkpoints placed and removed by button and key, diamonds and sweepers, the
 // limit messages, and deaths that return to the latest checkpoint.
+#include <utility>
+#include <filesystem>
 #include "run_fixture.h"
 
 #include <fstream>
@@ -146,25 +148,113 @@ TEST_F(PracticeTest, NothingIsPlacedWhileTheBallIsExploding) {
   EXPECT_NE(ball(), nullptr);
 }
 
-TEST_F(PracticeTest, AnUnreadableCheckpointRestartsTheLevelInPracticeMode) {
-  for (const char* damage : {"delete", "truncate", "alter"}) {
+TEST_F(PracticeTest, AnUnreadableCheckpointFallsBackToTheNewestReadableOne) {
+  struct Case {
+    const char* damage;
+    std::vector<const char*> files;  // damaged
+    double backTo;                   // 0: the level restarts from its start
+  };
+  const Case cases[] = {{"delete", {"save3"}, 2},
+                        {"truncate", {"save3"}, 2},
+                        {"alter", {"save3"}, 2},
+                        {"delete", {"save3", "save2"}, 1},
+                        {"delete", {"save3", "save2", "save1"}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.damage) + " x" + std::to_string(c.files.size()));
     enterLevel(1, 1);
     tapKey(Key::Z);
     tapKey(Key::Z);
-    auto file = dir.path() / "save3";
-    std::string bytes = *game->files().read("save3");
-    if (std::string(damage) == "delete") std::filesystem::remove(file);
-    if (std::string(damage) == "truncate") bytes.resize(bytes.size() / 2);
-    if (std::string(damage) == "alter") bytes[bytes.size() / 2] ^= 0x5a;
-    if (std::string(damage) != "delete") std::ofstream(file, std::ios::binary) << bytes;
+    ASSERT_EQ(g().save, 3);
+    for (const char* name : c.files) {
+      auto file = dir.path() / name;
+      std::string bytes = *game->files().read(name);
+      if (std::string(c.damage) == "delete") std::filesystem::remove(file);
+      if (std::string(c.damage) == "truncate") bytes.resize(bytes.size() / 2);
+      if (std::string(c.damage) == "alter") bytes[bytes.size() / 2] ^= 0x5a;
+      if (std::string(c.damage) != "delete") std::ofstream(file, std::ios::binary) << bytes;
+    }
     int writesBefore = snapshotWrites("save1");
+    int restoresBefore = static_cast<int>(game->events("room").size());
     dieAndComeBack();
-    EXPECT_EQ(g().save, 1) << damage;
-    EXPECT_EQ(snapshotWrites("save1"), writesBefore + 1) << damage;
-    EXPECT_EQ(count("O_DIAMANTE"), 0) << damage;
-    EXPECT_NE(ball(), nullptr) << damage;
-    EXPECT_EQ(count("O_SAVE_MAS"), 1) << damage;
+    EXPECT_NE(ball(), nullptr);
+    EXPECT_EQ(count("O_SAVE_MAS"), 1);
+    if (c.backTo == 0) {
+      EXPECT_EQ(g().save, 1);
+      EXPECT_EQ(snapshotWrites("save1"), writesBefore + 1) << "a fresh start snapshot";
+      EXPECT_EQ(count("O_DIAMANTE"), 0);
+    } else {
+      EXPECT_EQ(g().save, c.backTo);
+      auto rooms = game->events("room");
+      ASSERT_GT(static_cast<int>(rooms.size()), restoresBefore);
+      EXPECT_EQ(rooms.back()["how"], "restore");
+      EXPECT_EQ(count("O_DIAMANTE"), static_cast<int>(c.backTo) - 1);
+    }
   }
+}
+
+// Files whose background writes of checkpoints fail, as on a full disk: queued at once,
+// reported later.
+class FullDisk final : public Files {
+ public:
+  explicit FullDisk(Files& inner) : inner_(inner) {}
+  bool full = false;
+  bool late = false;  // failures not reported yet
+  bool exists(const std::string& n) const override { return inner_.exists(n); }
+  std::optional<std::string> read(const std::string& n) const override { return inner_.read(n); }
+  bool write(const std::string& n, std::string_view b) override { return !full && inner_.write(n, b); }
+  bool writeInBackground(const std::string& n, std::string b) override {
+    if (!full) return inner_.writeInBackground(n, std::move(b));
+    inner_.remove(n);
+    failed_.push_back(n);
+    return true;
+  }
+  std::vector<std::string> takeFailedBackgroundWrites() override {
+    if (late) return {};
+    return std::exchange(failed_, {});
+  }
+  bool remove(const std::string& n) override { return inner_.remove(n); }
+  std::vector<std::string> list(const std::string& sub = "") const override { return inner_.list(sub); }
+
+ private:
+  Files& inner_;
+  std::vector<std::string> failed_;
+};
+
+TEST_F(PracticeTest, ACheckpointThatCannotBeWrittenIsUndoneAndTheOlderOneKept) {
+  enterLevel(1, 1);
+  FullDisk disk(game->files());
+  world().services().files = &disk;
+  tapKey(Key::Z);
+  game->step(5);
+  ASSERT_EQ(g().save, 2);
+  disk.full = true;
+  tapKey(Key::Z);
+  game->step();
+  EXPECT_EQ(g().save, 2) << "the failed checkpoint is undone";
+  EXPECT_EQ(count("O_DIAMANTE"), 1) << "its diamond with it";
+  EXPECT_EQ(messages(kCheckpointNotSaved), 1);
+  // Paused when the failure is known: heard once play resumes.
+  disk.late = true;
+  tapKey(Key::Z);
+  tapKey(Key::Escape);
+  disk.late = false;
+  game->step(2);
+  EXPECT_EQ(g().save, 3);
+  tapKey(Key::Enter);
+  game->step();
+  EXPECT_EQ(g().save, 2);
+  EXPECT_EQ(messages(kCheckpointNotSaved), 2);
+  dieAndComeBack();
+  EXPECT_EQ(g().save, 2) << "back to the checkpoint that exists, not the level start";
+  EXPECT_EQ(game->events("room").back()["how"], "restore");
+  world().services().files = &game->files();
+}
+
+TEST(CheckpointFiles, NamesAndNumbers) {
+  EXPECT_EQ(checkpointNumberOf("save1"), 1);
+  EXPECT_EQ(checkpointNumberOf("save51"), 51);
+  for (const char* other : {"save0", "save52", "save01", "save", "saves", "save1.tmp", "level_list"})
+    EXPECT_EQ(checkpointNumberOf(other), std::nullopt) << other;
 }
 
 }  // namespace

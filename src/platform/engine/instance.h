@@ -37,6 +37,7 @@ enum Reaction : uint32_t {
   kReactAsync = 1u << 12,
   kReactDraw = 1u << 13,
   kReactDestroy = 1u << 14,
+  kReactWriteFailed = 1u << 15,
 };
 
 class Instance {
@@ -108,6 +109,8 @@ class Instance {
   virtual void onKeyPressed(Key) {}
   virtual void onKeyReleased(Key) {}
   virtual void onAsync(const HttpAnswer&) {}
+  // A background write of the data folder that was queued earlier could not be made.
+  virtual void onWriteFailed(const std::string& /*file*/) {}
   virtual void onDraw(Renderer& r) { drawSelf(r); }
 
   void drawSelf(Renderer& r) const;

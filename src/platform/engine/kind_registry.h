@@ -88,6 +88,7 @@ class KindRegistry {
     VOLTEA_REACTION(onKeyPressed, kReactKeyPressed)
     VOLTEA_REACTION(onKeyReleased, kReactKeyReleased)
     VOLTEA_REACTION(onAsync, kReactAsync)
+    VOLTEA_REACTION(onWriteFailed, kReactWriteFailed)
     VOLTEA_REACTION(onDraw, kReactDraw)
 #undef VOLTEA_REACTION
     return r;

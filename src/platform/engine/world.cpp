@@ -4,6 +4,7 @@
 #include <limits>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/snapshot_codec.h"
 
@@ -370,6 +371,25 @@ void World::eachWith(uint32_t reaction, F&& f) {
   }
 }
 
+void World::reportFailedWrites() {
+  if (services_.files)
+    for (std::string& file : services_.files->takeFailedBackgroundWrites()) {
+      log_.add("write_failed", {{"file", file}});
+      failedWrites_.push_back(std::move(file));
+    }
+  if (failedWrites_.empty()) return;
+  // Kept until an instance that cares is there to hear it (the game may be paused).
+  bool heard = false;
+  for (uint32_t f : flags_) heard = heard || (f & (kReactWriteFailed | kDeadFlag)) == kReactWriteFailed;
+  if (!heard) {
+    if (failedWrites_.size() > kMaxKeptWriteFailures)
+      failedWrites_.erase(failedWrites_.begin(), failedWrites_.end() - kMaxKeptWriteFailures);
+    return;
+  }
+  std::vector<std::string> failed = std::exchange(failedWrites_, {});
+  for (const std::string& file : failed) eachWith(kReactWriteFailed, [&](Instance& i) { i.onWriteFailed(file); });
+}
+
 void World::updateMouse() {
   double sx = input_.pointerX, sy = input_.pointerY;
   mouseX_ = sx;
@@ -397,6 +417,7 @@ void World::step(const InputState& input) {
     if (rooms_.valid(startRoom_)) enterRoom(startRoom_, "goto");
   }
 
+  reportFailedWrites();
   if (services_.http) {
     for (const HttpAnswer& answer : services_.http->poll())
       eachWith(kReactAsync, [&](Instance& i) { i.onAsync(answer); });
@@ -556,6 +577,7 @@ void World::finishFrame() {
       case Transition::None:
         break;
       case Transition::Goto:
+        failedWrites_.clear();  // they concerned the room left
         enterRoom(pendingRoom_, "goto");
         break;
       case Transition::Restart:

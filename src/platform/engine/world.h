@@ -162,6 +162,7 @@ class World {
   void solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out);
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
+  void reportFailedWrites();
 
   const KindRegistry& kinds_;
   const RoomRegistry& rooms_;
@@ -200,7 +201,9 @@ class World {
   int pendingRoom_ = -1;
   std::unique_ptr<PendingState> pendingRestore_;
   bool inFrame_ = false;
-  int enteringRoom_ = 0;  // depth of room entries under way: room changes wait for them
+  int enteringRoom_ = 0;
+  std::vector<std::string> failedWrites_;  // not yet heard by any instance
+  static constexpr size_t kMaxKeptWriteFailures = 64;  // depth of room entries under way: room changes wait for them
   static constexpr int kMaxRoomChangesPerFrame = 16;
 
   std::array<ViewState, kViewCount> views_{};

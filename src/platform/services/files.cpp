@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <fcntl.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -89,6 +90,11 @@ bool DiskFiles::writeInBackground(const std::string& name, std::string bytes) {
   return true;
 }
 
+std::vector<std::string> DiskFiles::takeFailedBackgroundWrites() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(failed_, {});
+}
+
 void DiskFiles::writerLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -98,11 +104,13 @@ void DiskFiles::writerLoop() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    if (!writeNow(job.first, job.second)) {
+    bool written = writeNow(job.first, job.second);
+    if (!written) {
       std::error_code ec;
       fs::remove(full(job.first), ec);
     }
     lock.lock();
+    if (!written) failed_.push_back(job.first);
     busy_ = false;
     changed_.notify_all();
   }

@@ -30,6 +30,8 @@ class Files {
   // written during play. Every other call waits for it first, so readers see the new file;
   // a write that fails removes the target, so no older file of that name stays behind.
   virtual bool writeInBackground(const std::string& name, std::string bytes) { return write(name, bytes); }
+  // The names of background writes that failed since the last call (oldest first).
+  virtual std::vector<std::string> takeFailedBackgroundWrites() { return {}; }
   virtual bool remove(const std::string& name) = 0;
   // Regular files directly in the data folder (or in `subfolder`), sorted by name.
   virtual std::vector<std::string> list(const std::string& subfolder = "") const = 0;
@@ -48,6 +50,7 @@ class DiskFiles final : public Files {
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, std::string_view bytes) override;
   bool writeInBackground(const std::string& name, std::string bytes) override;
+  std::vector<std::string> takeFailedBackgroundWrites() override;
   bool remove(const std::string& name) override;
   std::vector<std::string> list(const std::string& subfolder = "") const override;
   // Waits until every background write has reached the disk.
@@ -65,6 +68,7 @@ class DiskFiles final : public Files {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::deque<std::pair<std::string, std::string>> queue_;
+  std::vector<std::string> failed_;  // background writes that did not reach the disk
   bool busy_ = false, stopping_ = false;
   std::thread writer_;
 };

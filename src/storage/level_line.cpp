@@ -32,6 +32,10 @@ bool decodeInto(std::string_view line, std::string& out) {
 }
 
 bool parseInto(std::string_view text, double& value) {
+  // Spaces around the number are not part of it (hand-edited files carry them).
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   const char* end = text.data() + text.size();

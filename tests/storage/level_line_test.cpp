@@ -36,7 +36,8 @@ TEST(LevelLine, ReadersAcceptAnyDecimalNotationAndReadTheRestAsZero) {
       {"2000", 2000, true}, {"0.50", 0.5, true}, {"-1.25", -1.25, true}, {".5", 0.5, true},
       {"5.", 5, true}, {"+7", 7, true}, {"1e2", 100, true},
       {"", 0, false}, {"abc", 0, false}, {"1,5", 0, false}, {"12px", 0, false},
-      {" 3", 0, false}, {"nan", 0, false}, {"inf", 0, false}, {"1e999", 0, false}, {"+", 0, false},
+      {" 3000", 3000, true}, {"3000 ", 3000, true}, {"\t-2.5 \t", -2.5, true}, {" ", 0, false},
+      {"3 000", 0, false}, {"- 3", 0, false}, {"nan", 0, false}, {"inf", 0, false}, {"1e999", 0, false}, {"+", 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseNumber(c.text), c.value) << c.text;

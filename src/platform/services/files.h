@@ -30,6 +30,8 @@ class Files {
   // written during play. Every other call waits for it first, so readers see the new file;
   // a write that fails removes the target, so no older file of that name stays behind.
   virtual bool writeInBackground(const std::string& name, std::string bytes) { return write(name, bytes); }
+  // As write, for secrets: the file is readable by its owner only from its first byte.
+  virtual bool writePrivate(const std::string& name, std::string_view bytes) { return write(name, bytes); }
   virtual bool remove(const std::string& name) = 0;
   // Regular files directly in the data folder (or in `subfolder`), sorted by name.
   virtual std::vector<std::string> list(const std::string& subfolder = "") const = 0;
@@ -48,6 +50,7 @@ class DiskFiles final : public Files {
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, std::string_view bytes) override;
   bool writeInBackground(const std::string& name, std::string bytes) override;
+  bool writePrivate(const std::string& name, std::string_view bytes) override;
   bool remove(const std::string& name) override;
   std::vector<std::string> list(const std::string& subfolder = "") const override;
   // Waits until every background write has reached the disk.
@@ -58,7 +61,7 @@ class DiskFiles final : public Files {
 
  private:
   std::string full(const std::string& name) const;
-  bool writeNow(const std::string& name, std::string_view bytes);
+  bool writeNow(const std::string& name, std::string_view bytes, bool ownerOnly = false);
   void writerLoop();
   std::string root_;
   // Background writes, one worker thread started on first use.

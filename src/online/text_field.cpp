@@ -20,10 +20,6 @@ constexpr size_t kShownCharacters = 24;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// The Spanish letters beyond ASCII, each two bytes of UTF-8.
-constexpr std::string_view kSpanishLetters[] = {"á", "é", "í", "ó", "ú", "ü", "ñ",
-                                                "Á", "É", "Í", "Ó", "Ú", "Ü", "Ñ"};
-
 void publishSearch(World& world) {
   // The search button may have just cleared the text on its way to the results.
   if (world.roomChangePending()) return;
@@ -43,36 +39,6 @@ double luminance(Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g)
 
 }  // namespace
 
-size_t characterCount(const std::string& text) {
-  size_t n = 0;
-  for (unsigned char c : text) n += isContinuation(c) ? 0 : 1;
-  return n;
-}
-
-std::vector<std::string> utf8Characters(std::string_view text) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    bool whole = length > 0 && i + length <= text.size();
-    for (size_t k = 1; whole && k < length; ++k) whole = isContinuation(static_cast<unsigned char>(text[i + k]));
-    // Overlong forms and surrogates are not characters either.
-    if (whole && length > 1) {
-      uint32_t code = lead & (0x7F >> length);
-      for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-      whole = code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-    }
-    if (!whole) {
-      ++i;
-      continue;
-    }
-    out.emplace_back(text.substr(i, length));
-    i += length;
-  }
-  return out;
-}
-
 bool fieldAccepts(FieldRules::Accept accept, std::string_view character) {
   if (character.empty()) return false;
   unsigned char c = static_cast<unsigned char>(character.front());
@@ -81,9 +47,7 @@ bool fieldAccepts(FieldRules::Accept accept, std::string_view character) {
   if (c == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) < 0xA0) return false;
   switch (accept) {
     case FieldRules::Accept::Any: return true;
-    case FieldRules::Accept::Letters:
-      if (character.size() == 1) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      return std::find(std::begin(kSpanishLetters), std::end(kSpanishLetters), character) != std::end(kSpanishLetters);
+    case FieldRules::Accept::Letters: return isNameLetter(character);
     case FieldRules::Accept::Digits: return character.size() == 1 && c >= '0' && c <= '9';
   }
   return false;
@@ -163,11 +127,7 @@ void TextField::type(std::string_view typed) {
 }
 
 void TextField::eraseLast() {
-  while (!text_.empty()) {
-    bool lead = !isContinuation(static_cast<unsigned char>(text_.back()));
-    text_.pop_back();
-    if (lead) break;
-  }
+  eraseLastCharacter(text_);
   editFrame_ = world().frame();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/instance.h"
+#include "platform/engine/typed_text.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -23,10 +24,6 @@ struct FieldRules {
   Accept accept = Accept::Any;
 };
 
-// Counts UTF-8 characters, not bytes.
-size_t characterCount(const std::string& text);
-// The well-formed UTF-8 characters of `text`, in order; malformed bytes are dropped.
-std::vector<std::string> utf8Characters(std::string_view text);
 // Whether a field of that kind takes the character: control characters never; a letters
 // field ASCII letters and the Spanish ones (á é í ó ú ü ñ and their capitals).
 bool fieldAccepts(FieldRules::Accept accept, std::string_view character);

@@ -1,5 +1,6 @@
 // The form fields as a keyboard drives them: scripted key events, repeats of a held key,
 // several strokes in one frame, Tab, Enter; Spanish letters; what the field shows.
+#include "editor/name_dialog.h"
 #include "online/text_field.h"
 #include "online_fixture.h"
 #include "platform/headless/script.h"
@@ -118,6 +119,13 @@ TEST(TextFields, FieldsTakeSpanishLettersAndWellFormedText) {
   g.open("room_search");
   g.typeInto("obj_buscar", "Año\xFF Ñú 9");
   EXPECT_EQ(g.globals().logbuscar, "AñoÑú");
+
+  // The editor's level-name field takes them too, 20 characters, not bytes.
+  EXPECT_EQ(obj_levelname::typedInto("", "Peña 1 Ñú"), "Peña Ñú");
+  EXPECT_EQ(characterCount(obj_levelname::typedInto("", std::string(15, 'a') + "ñññññññ")), 20u);
+  std::string name = "Peñú";
+  eraseLastCharacter(name);
+  EXPECT_EQ(name, "Peñ");
 }
 
 TEST(TextFields, TextAndPlaceholderAreReadableAndTheEndOfALongTextShows) {

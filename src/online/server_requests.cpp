@@ -49,8 +49,7 @@ std::string searchListPath(std::string_view text) {
 std::string levelPath(std::string_view levelId) { return std::string(paths::kLevels) + percentEncode(levelId); }
 
 std::string logoutForm(std::string_view accountId, std::string_view userId) {
-  // Under both spellings the other requests use for the pair.
-  return formOf({{"accountID", accountId}, {"accountId", accountId}, {"userId", userId}, {"userID", userId}});
+  return formOf({{"accountID", accountId}, {"userId", userId}});
 }
 
 std::string serverPage(std::string_view base, std::string_view path) {

@@ -18,17 +18,25 @@ TEST(LoginKill, EveryKillLeavesLoggedOutOrWhole) {
   std::string root = g.dir().string();
   std::mt19937 random(12345);
   int linked = 0, loggedOut = 0;
-  for (int kill = 0; kill < 200; ++kill) {
+  for (int kill = 0; kill < 120; ++kill) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       DiskFiles files(root);
       for (long i = 1;; ++i) {
         linkAccount(files, LinkedIds{std::to_string(100000000000000 + i), std::to_string(i)});
+        if (i == 1) (void)!::write(started[1], "1", 1);
         forgetLogin(files);
       }
     }
-    ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    // The kill falls at a random moment once the child is logging in and out.
+    char byte = 0;
+    ::close(started[1]);
+    ASSERT_EQ(::read(started[0], &byte, 1), 1);
+    ::close(started[0]);
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 2000)(random));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     if (!isLinked(g.files())) {

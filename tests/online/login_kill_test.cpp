@@ -28,6 +28,8 @@ TEST(LoginKill, EveryKillLeavesLoggedOutOrWhole) {
       for (long i = 1;; ++i) {
         linkAccount(files, LinkedIds{std::to_string(100000000000000 + i), std::to_string(i)});
         if (i == 1) (void)!::write(started[1], "1", 1);
+        // Linked for a while, as a device is between a log-in and an unlink.
+        ::usleep(100);
         forgetLogin(files);
       }
     }

@@ -26,12 +26,12 @@ class Files {
   // Written to a temporary name beside the target, then renamed into place: a crash
   // leaves either the old file or the new one, never a half-written one.
   virtual bool write(const std::string& name, std::string_view bytes) = 0;
+  // As write, but the file is readable by its owner only from its first byte (login state).
+  virtual bool writePrivate(const std::string& name, std::string_view bytes) { return write(name, bytes); }
   // As write, but the disk work may finish later, off the caller's thread: for large files
   // written during play. Every other call waits for it first, so readers see the new file;
   // a write that fails removes the target, so no older file of that name stays behind.
   virtual bool writeInBackground(const std::string& name, std::string bytes) { return write(name, bytes); }
-  // As write, for secrets: the file is readable by its owner only from its first byte.
-  virtual bool writePrivate(const std::string& name, std::string_view bytes) { return write(name, bytes); }
   virtual bool remove(const std::string& name) = 0;
   // Regular files directly in the data folder (or in `subfolder`), sorted by name.
   virtual std::vector<std::string> list(const std::string& subfolder = "") const = 0;
@@ -49,8 +49,8 @@ class DiskFiles final : public Files {
   bool exists(const std::string& name) const override;
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, std::string_view bytes) override;
-  bool writeInBackground(const std::string& name, std::string bytes) override;
   bool writePrivate(const std::string& name, std::string_view bytes) override;
+  bool writeInBackground(const std::string& name, std::string bytes) override;
   bool remove(const std::string& name) override;
   std::vector<std::string> list(const std::string& subfolder = "") const override;
   // Waits until every background write has reached the disk.

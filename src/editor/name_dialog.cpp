@@ -5,6 +5,7 @@
 #include "editor/editor_core.h"
 #include "editor/editor_kinds.h"
 #include "editor/level_save.h"
+#include "platform/engine/typed_text.h"
 #include "platform/engine/world.h"
 #include "storage/library.h"
 
@@ -107,11 +108,11 @@ void obj_levelname::select(bool on) {
 }
 
 std::string obj_levelname::typedInto(std::string text, const std::string& typed) {
-  for (char c : typed) {
-    if (text.size() >= kNameLimit) break;
-    if (std::isalpha(static_cast<unsigned char>(c))) {
+  for (const std::string& c : utf8Characters(typed)) {
+    if (characterCount(text) >= kNameLimit) break;
+    if (isNameLetter(c)) {
       text += c;
-    } else if (c == ' ' && (text.empty() || text.back() != ' ')) {
+    } else if (c == " " && (text.empty() || text.back() != ' ')) {
       text += c;
     }
   }
@@ -126,12 +127,15 @@ void obj_levelname::onStep() {
   }
   x = editor::viewLeft(w) + kViewX;
   y = editor::kViewTop + kViewY;
-  if (selected && !w.input().typed.empty()) text = typedInto(text, w.input().typed);
+  if (!selected) return;
+  // Every Backspace stroke, the keyboard's repeats included, removes one whole character.
+  for (const KeyStroke& stroke : w.input().strokes)
+    if (stroke.key == Key::Backspace) eraseLastCharacter(text);
+  if (!w.input().typed.empty()) text = typedInto(text, w.input().typed);
 }
 
 void obj_levelname::onKeyPressed(Key key) {
   if (!alive()) return;
-  if (key == Key::Backspace && selected && !text.empty()) text.pop_back();
   if (key == Key::Enter) editor::requestSave(world());
 }
 
@@ -167,7 +171,8 @@ void obj_levelname::onDraw(Renderer& r) {
   style.size = 22;
   style.align = TextAlign::Center;
   style.outlineWidth = 0;
-  style.fill = text.empty() ? Color{120, 120, 140} : Color{10, 10, 26};
+  // The placeholder keeps a contrast of at least 4.5:1 on the white box.
+  style.fill = text.empty() ? Color{90, 90, 112} : Color{10, 10, 26};
   r.drawText(x, y - 13, text.empty() ? kNamePlaceholder : text, style);
 }
 

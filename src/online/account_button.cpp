@@ -1,9 +1,9 @@
 #include "online/account_button.h"
 
-#include <nlohmann/json.hpp>
-
 #include "menus/screen_map.h"
 #include "online/login_state.h"
+#include "online/online_messages.h"
+#include "online/server_answers.h"
 #include "online/server_requests.h"
 #include "platform/engine/world.h"
 #include "shell/globals.h"
@@ -16,7 +16,13 @@ void obj_bn_account::onCreate() {
   g.loggin = 0;
   g.toEdit = 0;
   Files* files = world().services().files;
-  if (files && isLinked(*files)) world().changeKind(this, obj_bn_loged::kKindNumber, true);
+  if (!files || !isLinked(*files)) return;
+  // A "logged.txt" whose ids cannot be read (a log-in cut short) links nothing.
+  if (!readLinkedIds(*files)) {
+    forgetLogin(*files);
+    return;
+  }
+  world().changeKind(this, obj_bn_loged::kKindNumber, true);
 }
 
 void obj_bn_account::act() { openScreen(world(), "roo_acc"); }
@@ -25,33 +31,59 @@ void obj_bn_loged::fields(FieldVisitor& v) {
   obj_bn_account::fields(v);
   v.field("request", request_);
   v.field("confirmed", confirmed_);
+  v.field("unreachable", unreachable_);
   v.field("userName", userName_);
 }
 
 void obj_bn_loged::onCreate() {
   MenuButton::onCreate();
+  sendCheck();
+}
+
+void obj_bn_loged::sendCheck() {
   sprite = world().sprites().find("spr_loading");
   imageSpeed = 0;
+  unreachable_ = false;
   Files* files = world().services().files;
   Http* http = world().services().http;
   auto ids = files ? readLinkedIds(*files) : std::nullopt;
-  // Unreadable ids could confirm nothing: the button just keeps turning.
   if (ids && http) request_ = http->get(loginCheckPath(ids->accountId, ids->userId));
+  else showUnreachable();
+}
+
+void obj_bn_loged::showUnreachable() {
+  unreachable_ = true;
+  sprite = world().sprites().find("spr_bn_loged");
+  angle = 0;
 }
 
 void obj_bn_loged::onStep() {
   MenuButton::onStep();
-  if (!confirmed_) angle -= 3;
+  if (!confirmed_ && !unreachable_) angle -= 3;
+}
+
+void obj_bn_loged::act() {
+  if (unreachable_) sendCheck();
+  else if (confirmed_) obj_bn_account::act();
 }
 
 void obj_bn_loged::onAsync(const HttpAnswer& answer) {
   if (request_ == 0 || answer.request != request_) return;
   request_ = 0;
-  if (answer.status != 0) return;
-  auto body = nlohmann::json::parse(answer.body, nullptr, false);
-  if (!body.is_object() || !body.contains("userName")) return;
-  const auto& name = body["userName"];
-  userName_ = name.is_string() ? name.get<std::string>() : name.dump();
+  // A server that cannot be reached, or answers what it never says, has ended nothing.
+  LoginCheckAnswer check = answer.status == 0 ? readLoginCheck(answer.body) : LoginCheckAnswer{};
+  switch (check.kind) {
+    case LoginCheckAnswer::Kind::Unreadable: showUnreachable(); return;
+    case LoginCheckAnswer::Kind::Ended: {
+      // Another device changed the password, or newer log-ins replaced this one.
+      if (Dialogs* d = world().services().dialogs) d->message(messages::kSessionEnded);
+      if (Files* files = world().services().files) forgetLogin(*files);
+      openScreen(world(), "roo_login");
+      return;
+    }
+    case LoginCheckAnswer::Kind::Confirmed: break;
+  }
+  userName_ = check.userName;
   confirmed_ = true;
   sprite = world().sprites().find("spr_bn_loged");
   angle = 0;
@@ -60,11 +92,11 @@ void obj_bn_loged::onAsync(const HttpAnswer& answer) {
 
 void obj_bn_loged::onDraw(Renderer& r) {
   drawSelf(r);
-  if (!confirmed_) return;
+  if (!confirmed_ && !unreachable_) return;
   TextStyle style;
-  style.size = 18;
+  style.size = confirmed_ ? 18 : 14;
   style.align = TextAlign::Center;
-  r.drawText(x, y - 52, userName_, style);
+  r.drawText(x, y - 52, confirmed_ ? userName_ : messages::kRetryCheck, style);
 }
 
 }  // namespace voltea

@@ -1,6 +1,9 @@
 #pragma once
 // The account screen's buttons: registering and logging in while no account is confirmed;
 // changing the password or the user name, and unlinking, while one is.
+#include <cstddef>
+#include <string>
+
 #include "menus/menu_button.h"
 
 namespace voltea {
@@ -29,7 +32,11 @@ VOLTEA_ACCOUNT_BUTTON(object359, 723, true)
 VOLTEA_ACCOUNT_BUTTON(obj_forgetusername, 724, true)
 #undef VOLTEA_ACCOUNT_BUTTON
 
-// Grows to 1.5 while pressed, back to 1 when the pointer leaves; unlinks on release.
+// What unlinking asks first, naming how many levels it deletes.
+std::string unlinkQuestion(size_t levels);
+
+// Grows to 1.5 while pressed, back to 1 when the pointer leaves; unlinks on release, once the
+// player has said yes.
 class obj_unlinkAccount : public AccountButton {
   VOLTEA_KIND(obj_unlinkAccount, 725)
  protected:

@@ -2,6 +2,8 @@
 
 #include "menus/screen_map.h"
 #include "online/level_list_controls.h"
+#include "online/online_messages.h"
+#include "online/server_answers.h"
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "online/upload.h"
@@ -12,6 +14,8 @@
 #include "storage/transport.h"
 
 namespace voltea {
+
+std::string deleteQuestion(const std::string& name) { return "Se borrará el nivel " + name + " de este equipo"; }
 
 void obj_nivelJugable::fields(FieldVisitor& v) {
   Instance::fields(v);
@@ -54,6 +58,9 @@ void obj_nivelJugable::clickMine() {
   auto file = localLevelFile(nivel);
   if (!files || !file || !files->exists(*file)) return;
   if (toggleOn<obj_borrador>(world())) {
+    // Nothing is deleted without a yes.
+    Dialogs* dialogs = world().services().dialogs;
+    if (!dialogs || !dialogs->question(deleteQuestion(nivel))) return;
     scr_deleter(*files, nivel);
     world().restartRoom();
     return;
@@ -65,28 +72,31 @@ void obj_nivelJugable::clickMine() {
 void obj_nivelJugable::startDownload() {
   Http* http = world().services().http;
   auto key = downloadedLevelKey(nivelId);
-  auto file = key ? levelFileOf(*key) : std::nullopt;
   // An id that is not all digits never becomes a file name.
-  if (!http || !file) return;
+  if (!http || !key) return;
   globalsOf(world()).thelevel = *key;
   bajando_nivel = 1;
   showSpinner(world());
-  request_ = http->download(levelPath(nivelId), *file);
+  // The body comes into memory: its file is written, scrambled, only once all of it has
+  // arrived, so leaving the list before that leaves no file at all.
+  request_ = http->get(levelPath(nivelId));
 }
 
 void obj_nivelJugable::onAsync(const HttpAnswer& answer) {
   if (request_ == 0 || answer.request != request_) return;
-  // A failed download changes nothing: the spinner stays and the list stays blocked.
-  if (answer.status != 0) return;
   request_ = 0;
   bajando_nivel = 0;
-  Files* files = world().services().files;
-  auto received = files ? files->read(answer.file) : std::nullopt;
-  if (!received) return;
-  auto key = receiveDownloadedLevel(*files, nivelId, *received);
-  if (!key) return;
-  globalsOf(world()).thelevel = *key;
   removeSpinner(world());
+  Files* files = world().services().files;
+  auto key = files && answer.status == 0 && isLevelBody(answer.body)
+                 ? receiveDownloadedLevel(*files, nivelId, answer.body)
+                 : std::nullopt;
+  if (!key) {
+    // The list stays usable: the player may try again.
+    if (Dialogs* d = world().services().dialogs) d->message(messages::kDownloadFailed);
+    return;
+  }
+  globalsOf(world()).thelevel = *key;
   openScreen(world(), "roo_level");
 }
 

@@ -8,6 +8,9 @@
 
 namespace voltea {
 
+// What BORRAR asks before deleting a level of My Levels.
+std::string deleteQuestion(const std::string& name);
+
 class obj_nivelJugable : public Instance {
   VOLTEA_KIND(obj_nivelJugable, 730)
  public:

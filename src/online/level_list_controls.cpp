@@ -1,6 +1,7 @@
 #include "online/level_list_controls.h"
 
 #include "online/level_entry.h"
+#include "online/online_messages.h"
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "platform/engine/kind_registry.h"
@@ -138,7 +139,7 @@ void obj_lista_mis_niveles::onDraw(Renderer& r) {
 }
 
 void OnlineList::onDraw(Renderer& r) {
-  if (request_ == 0) drawEmptyHint(world(), r, "No hay niveles que mostrar");
+  if (request_ == 0) drawEmptyHint(world(), r, failed_ ? messages::kServerUnreachable : emptyText());
 }
 
 void obj_lista_mis_niveles::onRoomStart() {
@@ -154,6 +155,7 @@ void obj_lista_mis_niveles::onRoomStart() {
 void OnlineList::fields(FieldVisitor& v) {
   Instance::fields(v);
   v.field("request", request_);
+  v.field("failed", failed_);
 }
 
 void OnlineList::onRoomStart() {
@@ -165,11 +167,15 @@ void OnlineList::onRoomStart() {
 void OnlineList::onAsync(const HttpAnswer& answer) {
   if (request_ == 0 || answer.request != request_) return;
   request_ = 0;
-  // A failed list leaves the spinner: the screen is good only for leaving.
+  removeSpinner(world());
   Files* files = world().services().files;
-  if (answer.status != 0 || !files) return;
-  auto body = files->read(copy());
-  if (!body) return;
+  auto body = files && answer.status == 0 ? files->read(copy()) : std::nullopt;
+  if (!body) {
+    // Said once; the screen then shows why it is empty.
+    failed_ = true;
+    if (Dialogs* d = world().services().dialogs) d->message(messages::kServerUnreachable);
+    return;
+  }
   std::vector<std::string> records = listRecords(*body);
   std::string rewritten;
   for (const std::string& r : records) rewritten += r + "\n";
@@ -177,11 +183,11 @@ void OnlineList::onAsync(const HttpAnswer& answer) {
   std::vector<ListEntry> items;
   if (auto copyText = files->read(copy()))
     for (std::string_view line : splitLines(*copyText)) items.push_back(entryOfRecord(line));
-  removeSpinner(world());
   buildList(world(), items, 70, true);
 }
 
 std::string obj_lista_recientes::path() const { return recentListPath(); }
+const char* obj_lista_busqueda::emptyText() const { return messages::kNoResults; }
 std::string obj_lista_busqueda::path() const { return searchListPath(globalsOf(world()).logbuscar); }
 
 }  // namespace voltea

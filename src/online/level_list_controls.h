@@ -120,9 +120,12 @@ class OnlineList : public Instance {
  protected:
   virtual std::string path() const = 0;
   virtual const char* copy() const = 0;
+  // What the screen says when the server lists nothing.
+  virtual const char* emptyText() const = 0;
 
  private:
   int request_ = 0;
+  bool failed_ = false;
 };
 
 class obj_lista_recientes : public OnlineList {
@@ -130,6 +133,7 @@ class obj_lista_recientes : public OnlineList {
  protected:
   std::string path() const override;
   const char* copy() const override { return "online_levels.php"; }
+  const char* emptyText() const override { return "No hay niveles que mostrar"; }
 };
 
 class obj_lista_busqueda : public OnlineList {
@@ -137,6 +141,7 @@ class obj_lista_busqueda : public OnlineList {
  protected:
   std::string path() const override;
   const char* copy() const override { return "search.php"; }
+  const char* emptyText() const override;
 };
 
 }  // namespace voltea

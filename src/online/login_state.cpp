@@ -1,5 +1,6 @@
 #include "online/login_state.h"
 
+#include "online/server_answers.h"
 #include "platform/services/files.h"
 #include "storage/level_line.h"
 #include "storage/library.h"
@@ -19,14 +20,11 @@ std::optional<std::string> readId(const Files& files, const char* name) {
   return id;
 }
 
-void makePrivate(Files& files, const char* name) {
-  if (auto* disk = dynamic_cast<DiskFiles*>(&files)) disk->makePrivate(name);
-}
-
+// Scrambled in memory and written owner-only: the account id is a session secret.
 bool writeId(Files& files, const char* name, const std::string& id) {
-  if (!writeScrambled(files, name, encodeLine(id) + "\n")) return false;
-  makePrivate(files, name);
-  return true;
+  std::string bytes = encodeLine(id) + "\n";
+  scrambleBytes(bytes, kScramble);
+  return files.writePrivate(name, bytes);
 }
 
 }  // namespace
@@ -39,9 +37,12 @@ bool isDecimalId(std::string_view text) {
 }
 
 std::optional<LinkedIds> idsOfLoginAnswer(std::string_view body) {
+  body = trimAnswer(body);
   size_t comma = body.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  LinkedIds ids{std::string(body.substr(0, comma)), std::string(body.substr(comma + 1))};
+  // Pieces after the second are the server's own: the ids are the first two.
+  std::string_view rest = body.substr(comma + 1);
+  LinkedIds ids{std::string(body.substr(0, comma)), std::string(rest.substr(0, rest.find(',')))};
   if (!isDecimalId(ids.accountId) || !isDecimalId(ids.userId)) return std::nullopt;
   return ids;
 }
@@ -56,23 +57,24 @@ std::optional<LinkedIds> readLinkedIds(const Files& files) {
 }
 
 bool linkAccount(Files& files, const LinkedIds& ids) {
-  bool ok = files.write(kLoggedFile, "");
-  if (ok) makePrivate(files, kLoggedFile);
-  ok = ok && writeId(files, kAccountIdFile, ids.accountId) && writeId(files, kUserIdFile, ids.userId);
-  if (!ok) {
-    files.remove(kLoggedFile);
-    files.remove(kAccountIdFile);
-    files.remove(kUserIdFile);
-  }
+  // "logged.txt" last: a log-in cut short leaves no device that looks linked without ids.
+  bool ok = writeId(files, kAccountIdFile, ids.accountId) && writeId(files, kUserIdFile, ids.userId) &&
+            files.writePrivate(kLoggedFile, "");
+  if (!ok) forgetLogin(files);
   return ok;
+}
+
+void forgetLogin(Files& files) {
+  // "logged.txt" first, for the same reason.
+  files.remove(kLoggedFile);
+  files.remove(kAccountIdFile);
+  files.remove(kUserIdFile);
 }
 
 void unlinkAccount(Files& files) {
   if (!isLinked(files)) return;
   clearLibrary(files);
-  files.remove(kLoggedFile);
-  files.remove(kAccountIdFile);
-  files.remove(kUserIdFile);
+  forgetLogin(files);
 }
 
 }  // namespace voltea

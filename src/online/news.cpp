@@ -1,5 +1,6 @@
 #include "online/news.h"
 
+#include "online/online_messages.h"
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "platform/engine/world.h"
@@ -43,7 +44,9 @@ void obj_noticia::onAsync(const HttpAnswer& answer) {
 }
 
 void obj_noticia::onDraw(Renderer& r) {
-  if (shown_) drawBoardText(r, text_);
+  if (!shown_) return;
+  bool blank = text_.find_first_not_of(" \t\r\n") == std::string::npos;
+  drawBoardText(r, blank ? messages::kNoNews : text_);
 }
 
 void obj_comunity::onDraw(Renderer& r) { drawBoardText(r, kText); }

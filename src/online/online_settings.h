@@ -2,10 +2,6 @@
 // Addresses outside the game. Build settings: define any of these when configuring, for
 // example -DVOLTEA_LINK_DISCORD="\"https://...\"".
 
-// The level server's pages opened in the browser (the change-user-name page).
-#ifndef VOLTEA_SERVER_PAGES
-#define VOLTEA_SERVER_PAGES "http://127.0.0.1:8765"
-#endif
 // The community's pages.
 #ifndef VOLTEA_LINK_FACEBOOK
 #define VOLTEA_LINK_FACEBOOK "https://voltea.example/comunidad/facebook"

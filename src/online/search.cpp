@@ -30,7 +30,8 @@ void obj_control_buscar::onAsync(const HttpAnswer& answer) {
     if (Dialogs* d = world().services().dialogs) d->message("ERROR");
     return;
   }
-  if (answer.body == "-1") globalsOf(world()).logbuscar.clear();
+  // "-1" finds nothing: the results keep the search text and say so, rather than falling
+  // back to every level.
   openScreen(world(), "room_jugar_search");
 }
 

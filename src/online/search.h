@@ -12,6 +12,8 @@ class obj_control_buscar : public MenuButton {
  public:
   void fields(FieldVisitor& v) override;
   void onAsync(const HttpAnswer& answer) override;
+  // Starts the search as a press would (Enter in the name field).
+  void submit() { act(); }
 
  protected:
   ButtonFeel feel() const override {

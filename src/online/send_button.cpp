@@ -4,6 +4,7 @@
 
 #include "menus/screen_map.h"
 #include "online/login_state.h"
+#include "online/online_messages.h"
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "online/text_field.h"
@@ -52,6 +53,8 @@ void SendButton::onAsync(const HttpAnswer& answer) {
   answered(answer);
 }
 
+void SendButton::submit() { act(); }
+
 void SendButton::say(const char* text) {
   if (Dialogs* d = world().services().dialogs) d->message(text);
 }
@@ -75,6 +78,9 @@ void obj_register_control::answered(const HttpAnswer& a) {
   if (a.body == "-2") return say("Esta cuenta ya existe!");
   if (a.body == "-1") return say("Ingresa tu correo electronico");
   if (a.body == "1") return say("Felicidades, su cuenta fue creada correctamente");
+  if (a.body == "-3") return say(messages::kNameRefused);
+  // An answer the server never gives says the request went wrong somewhere.
+  say("ERROR");
 }
 
 // ---- Log in --------------------------------------------------------------------------------
@@ -118,11 +124,14 @@ void obj_olvido_control::answered(const HttpAnswer& a) {
   if (a.status < 0) return say("ERROR");
   if (a.body == "Invalid old password or nonexistent account")
     return say("La contraseña no existe o el usuario es incorrecto");
-  if (a.body != "Password changed") return;
+  if (a.body == "Invalid new password") return say(messages::kNewPasswordRefused);
+  if (a.body != "Password changed") return say("ERROR");
   say("Felicidades, la contraseña fue cambiada, Logeese denuevo");
   Files* files = world().services().files;
   if (!files || !isLinked(*files)) return;
-  unlinkAccount(*files);
+  // The change ended every session of the account, this device's too: it is logged out,
+  // and its levels stay.
+  forgetLogin(*files);
   openScreen(world(), "MENU_01");
 }
 

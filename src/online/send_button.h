@@ -15,6 +15,8 @@ class SendButton : public MenuButton {
   void onMouseReleased(MouseButton b) override;
   void onGlobalMouseReleased(MouseButton b) override;
   void onAsync(const HttpAnswer& answer) override;
+  // Sends the form as a release over the button would (Enter in one of its fields).
+  void submit();
 
  protected:
   ButtonFeel feel() const override { return kBigUntilLeft; }

@@ -1,7 +1,5 @@
 #include "online/server_requests.h"
 
-#include "online/online_settings.h"
-
 namespace voltea {
 
 std::string percentEncode(std::string_view text) {
@@ -50,10 +48,14 @@ std::string searchListPath(std::string_view text) {
 
 std::string levelPath(std::string_view levelId) { return std::string(paths::kLevels) + percentEncode(levelId); }
 
-std::string serverPage(std::string_view path) {
-  std::string base = VOLTEA_SERVER_PAGES;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + std::string(path);
+std::string logoutForm(std::string_view accountId, std::string_view userId) {
+  return formOf({{"accountID", accountId}, {"userId", userId}});
+}
+
+std::string serverPage(std::string_view base, std::string_view path) {
+  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+  if (base.empty()) return "";
+  return std::string(base) + std::string(path);
 }
 
 }  // namespace voltea

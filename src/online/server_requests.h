@@ -15,6 +15,7 @@ inline constexpr const char* kRegister = "/alv/accounts/registerQVAccount.php";
 inline constexpr const char* kLogIn = "/alv/accounts/loginQVAccount.php";
 inline constexpr const char* kChangePassword = "/alv/tools/account/changePassword.php";
 inline constexpr const char* kChangeUserName = "/alv/tools/account/changeUsername.php";
+inline constexpr const char* kLogout = "/alv/accounts/logout";
 inline constexpr const char* kOnlineLevels = "/alv/game/online_levels.php";
 inline constexpr const char* kLevels = "/alv/game/levels/";
 inline constexpr const char* kUpload = "/alv/subirlevel.php";
@@ -35,8 +36,11 @@ std::string searchCheckPath(std::string_view text);
 std::string searchListPath(std::string_view text);
 std::string levelPath(std::string_view levelId);
 
-// Where the browser opens the server's pages: the server's base address, a build setting
-// (the HTTP service keeps its own copy, given on the command line).
-std::string serverPage(std::string_view path);
+// The form that ends a session on the server.
+std::string logoutForm(std::string_view accountId, std::string_view userId);
+
+// Where the browser opens one of the server's pages: the base address of the server the game
+// talks to; "" without one.
+std::string serverPage(std::string_view base, std::string_view path);
 
 }  // namespace voltea

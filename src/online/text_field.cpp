@@ -1,5 +1,10 @@
 #include "online/text_field.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "online/search.h"
+#include "online/send_button.h"
 #include "platform/engine/world.h"
 #include "shell/globals.h"
 
@@ -8,21 +13,12 @@ namespace voltea {
 namespace {
 
 constexpr Color kSelectedBox = Color::rgb(0x808080), kIdleBox = Color::rgb(0xFFFFFF);
-constexpr Color kInk = Color::rgb(0x101028), kPlaceholderInk = Color::rgb(0x8A8AA0);
+// Both inks keep a contrast of at least 4.5:1 on the box they are drawn on.
+constexpr Color kInk = Color::rgb(0x101028), kPlaceholderInk = Color::rgb(0x5A5A70);
+// Characters the box shows at most; a longer text shows its end, where typing goes.
+constexpr size_t kShownCharacters = 24;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-bool accepts(FieldRules::Accept accept, const std::string& character) {
-  unsigned char c = static_cast<unsigned char>(character.front());
-  if (c < 0x20 || c == 0x7F) return false;
-  switch (accept) {
-    case FieldRules::Accept::Any: return true;
-    // Accented letters and the "ñ" arrive as several bytes.
-    case FieldRules::Accept::Letters: return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
-    case FieldRules::Accept::Digits: return c >= '0' && c <= '9';
-  }
-  return false;
-}
 
 void publishSearch(World& world) {
   // The search button may have just cleared the text on its way to the results.
@@ -34,13 +30,37 @@ void publishSearch(World& world) {
   globalsOf(world).logbuscar = text;
 }
 
+double channel(uint8_t value) {
+  double c = value / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
+
 }  // namespace
 
-size_t characterCount(const std::string& text) {
-  size_t n = 0;
-  for (unsigned char c : text) n += isContinuation(c) ? 0 : 1;
-  return n;
+bool fieldAccepts(FieldRules::Accept accept, std::string_view character) {
+  if (character.empty()) return false;
+  unsigned char c = static_cast<unsigned char>(character.front());
+  if (c < 0x20 || c == 0x7F) return false;
+  // C1 control characters (U+0080 to U+009F).
+  if (c == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) < 0xA0) return false;
+  switch (accept) {
+    case FieldRules::Accept::Any: return true;
+    case FieldRules::Accept::Letters: return isNameLetter(character);
+    case FieldRules::Accept::Digits: return character.size() == 1 && c >= '0' && c <= '9';
+  }
+  return false;
 }
+
+double contrastRatio(Color a, Color b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color fieldBoxColour(bool selected) { return selected ? kSelectedBox : kIdleBox; }
+Color fieldInkColour() { return kInk; }
+Color placeholderColour() { return kPlaceholderInk; }
 
 void TextField::fields(FieldVisitor& v) {
   Instance::fields(v);
@@ -57,6 +77,7 @@ bool TextField::inBox(double px, double py) const {
 void TextField::select(bool on) {
   if (selected_ == on) return;
   selected_ = on;
+  editFrame_ = world().frame();
   TextInput* input = world().services().textInput;
   if (!input) return;
   if (on) input->start();
@@ -93,35 +114,71 @@ void TextField::askOnAndroid() {
   ready_ = true;
 }
 
-void TextField::type(const std::string& typed) {
+void TextField::type(std::string_view typed) {
   FieldRules s = rules();
-  for (size_t i = 0; i < typed.size();) {
-    size_t end = i + 1;
-    while (end < typed.size() && isContinuation(static_cast<unsigned char>(typed[end]))) ++end;
-    std::string character = typed.substr(i, end - i);
-    i = end;
+  for (const std::string& character : utf8Characters(typed)) {
     if (static_cast<int>(characterCount(text_)) >= s.limit) break;
-    if (!accepts(s.accept, character)) continue;
+    if (!fieldAccepts(s.accept, character)) continue;
     text_ += character;
+    editFrame_ = world().frame();
     // Typing adds one character at a time: it is ready from the first.
     ready_ = true;
   }
 }
 
 void TextField::eraseLast() {
-  while (!text_.empty()) {
-    bool lead = !isContinuation(static_cast<unsigned char>(text_.back()));
-    text_.pop_back();
-    if (lead) break;
-  }
+  eraseLastCharacter(text_);
+  editFrame_ = world().frame();
+}
+
+TextField* TextField::neighbour(bool previous) {
+  std::vector<TextField*> all;
+  world().forEach<TextField>([&](TextField& f) { all.push_back(&f); });
+  auto at = std::find(all.begin(), all.end(), this);
+  if (all.size() < 2 || at == all.end()) return nullptr;
+  size_t i = static_cast<size_t>(at - all.begin());
+  return all[(i + (previous ? all.size() - 1 : 1)) % all.size()];
+}
+
+void TextField::submitForm() {
+  if (auto* send = world().first<SendButton>()) send->submit();
+  else if (auto* search = world().first<obj_control_buscar>()) search->submit();
 }
 
 // Before this frame's clicks move the focus: what was typed went to the field that had it.
 void TextField::onBeginStep() {
-  if (!selected_) return;
-  const InputState& in = world().input();
-  if (in.key(Key::Backspace).pressed) eraseLast();
-  if (!in.typed.empty()) type(in.typed);
+  // A field that the focus moved to in this frame has taken its share already.
+  if (selected_ && inputFrame_ != world().frame()) takeInput(0, 0);
+}
+
+void TextField::takeInput(size_t first, size_t from) {
+  World& w = world();
+  inputFrame_ = w.frame();
+  const InputState& in = w.input();
+  for (size_t i = first; i < in.strokes.size(); ++i) {
+    const KeyStroke& stroke = in.strokes[i];
+    size_t at = std::clamp(stroke.at, from, in.typed.size());
+    type(std::string_view(in.typed).substr(from, at - from));
+    from = at;
+    switch (stroke.key) {
+      case Key::Backspace: eraseLast(); break;
+      case Key::Tab:
+        if (TextField* next = neighbour(stroke.shift)) {
+          next->select(true);
+          select(false);
+          // What follows the Tab in this frame goes to the field it moved to.
+          next->takeInput(i + 1, from);
+          return;
+        }
+        break;
+      case Key::Enter:
+        type(std::string_view(in.typed).substr(from));
+        submitForm();
+        return;
+      default: break;
+    }
+  }
+  type(std::string_view(in.typed).substr(std::min(from, in.typed.size())));
 }
 
 void TextField::onStep() {
@@ -135,24 +192,39 @@ void TextField::onEndStep() {
   if (selected_ && world().roomChangePending()) select(false);
 }
 
+std::string TextField::shownText() const {
+  size_t count = characterCount(text_);
+  if (rules().masked) return std::string(std::min(count, kShownCharacters), '*');
+  if (count <= kShownCharacters) return text_;
+  size_t skip = count - kShownCharacters, i = 0;
+  while (skip > 0) {
+    ++i;
+    while (i < text_.size() && isContinuation(static_cast<unsigned char>(text_[i]))) ++i;
+    --skip;
+  }
+  return text_.substr(i);
+}
+
 void TextField::onDraw(Renderer& r) {
   FieldRules s = rules();
   double x1 = x - kWidth / 2, y1 = y - kHeight / 2, x2 = x + kWidth / 2, y2 = y + kHeight / 2;
   r.drawRoundRect(x1 - 3, y1 - 3, x2 + 3, y2 + 3, 12, Color::rgb(0x00B8E0), selected_ ? 0.9 : 0.35, false);
-  r.drawRoundRect(x1, y1, x2, y2, 10, selected_ ? kSelectedBox : kIdleBox, 1, false);
+  r.drawRoundRect(x1, y1, x2, y2, 10, fieldBoxColour(selected_), 1, false);
   TextStyle style;
   style.size = 22;
   style.outlineWidth = 0;
   style.align = TextAlign::Left;
-  std::string shown = s.masked ? std::string(characterCount(text_), '*') : text_;
-  if (shown.empty() && !selected_) {
+  if (text_.empty() && !selected_) {
     style.fill = kPlaceholderInk;
     r.drawText(x1 + 14, y - 13, s.placeholder, style);
     return;
   }
   style.fill = kInk;
-  // The caret blinks about twice a second.
-  bool caret = selected_ && (world().frame() / 15) % 2 == 0;
+  // The caret blinks twice a second, and stays lit for a moment after every edit.
+  int64_t half = std::max<int64_t>(1, static_cast<int64_t>(globalsOf(world()).fraps) / 2);
+  int64_t since = world().frame() - editFrame_;
+  bool caret = selected_ && (since < half || (since / half) % 2 == 0);
+  std::string shown = shownText();
   r.drawText(x1 + 14, y - 13, caret ? shown + "|" : shown, style);
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // The single-line text fields of the account forms and the search screen. A field takes
 // typed text while selected (a click in its box selects it, a click elsewhere lets it go),
-// copies its text into its global every frame and becomes ready with its first text.
+// copies its text into its global every frame and becomes ready with its first text. Every
+// key stroke counts, the keyboard's repeats included: Backspace removes one character, Tab
+// and Shift+Tab move to the next and the previous field, Enter sends the form.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/instance.h"
+#include "platform/engine/typed_text.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -19,8 +24,16 @@ struct FieldRules {
   Accept accept = Accept::Any;
 };
 
-// Counts UTF-8 characters, not bytes.
-size_t characterCount(const std::string& text);
+// Whether a field of that kind takes the character: control characters never; a letters
+// field ASCII letters and the Spanish ones (á é í ó ú ü ñ and their capitals).
+bool fieldAccepts(FieldRules::Accept accept, std::string_view character);
+
+// WCAG contrast ratio of two colours, from 1 to 21.
+double contrastRatio(Color a, Color b);
+// The colours a field is drawn with.
+Color fieldBoxColour(bool selected);
+Color fieldInkColour();
+Color placeholderColour();
 
 class TextField : public Instance {
   VOLTEA_KIND(obj_campo_texto, 703)
@@ -39,6 +52,8 @@ class TextField : public Instance {
   bool ready() const { return ready_; }
   bool selected() const { return selected_; }
   virtual FieldRules rules() const = 0;
+  // What the field shows: its text (or stars), only its end when too long for the box.
+  std::string shownText() const;
 
  protected:
   // Where the text goes every frame.
@@ -48,12 +63,18 @@ class TextField : public Instance {
   bool inBox(double px, double py) const;
   void select(bool on);
   void askOnAndroid();
-  void type(const std::string& typed);
+  // Applies the frame's typing from stroke `first` on, the typed text from byte `from`.
+  void takeInput(size_t first, size_t from);
+  void type(std::string_view typed);
   void eraseLast();
+  TextField* neighbour(bool previous);
+  void submitForm();
 
   std::string text_;
   bool selected_ = false;
   bool ready_ = false;
+  int64_t inputFrame_ = -1;  // the frame whose typing this field has taken
+  int64_t editFrame_ = -1;   // the caret stays lit a moment after each edit
 };
 
 #define VOLTEA_TEXT_FIELD(NAME, NUMBER, GLOBAL, ...)                      \

@@ -2,6 +2,7 @@
 
 #include "menus/screen_map.h"
 #include "online/login_state.h"
+#include "online/online_messages.h"
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "platform/engine/world.h"
@@ -15,6 +16,7 @@ namespace voltea {
 void subir_nivel::fields(FieldVisitor& v) {
   Instance::fields(v);
   v.field("request", request_);
+  v.field("file", file_);
 }
 
 void subir_nivel::say(const char* text) {
@@ -38,25 +40,27 @@ void subir_nivel::onCreate() {
   // Without the ids or the level's lines there is nothing the server could store.
   if (!ids || !content) return say("Error al subir el nivel");
   showSpinner(world());
+  file_ = *file;
   request_ = http->post(paths::kUpload, formOf({{"levelname", g.thelevel},
                                                 {"contenido", *content},
                                                 {"accountID", ids->accountId},
                                                 {"userId", ids->userId},
                                                 {"orvant", "1"},
                                                 {"version", "13"}}));
-  markLevelUploaded(*files, *file);
   if (WindowMode* window = world().services().window) window->setFullscreen(true);
 }
 
 void subir_nivel::onAsync(const HttpAnswer& answer) {
   if (request_ == 0 || answer.request != request_) return;
-  // A request that fails on the way leaves the spinner and My Levels blocked.
-  if (answer.status != 0) return;
   request_ = 0;
-  if (answer.body == "1") say("Su nivel se subio correctamente");
-  else if (answer.body == "-1") say("No puedes subir niveles si estas baneado");
-  else if (answer.body == "-2") say("Error al subir el nivel");
+  // Marked uploaded only once the server has it: a refused or lost upload can be tried again.
+  if (answer.status != 0) say(messages::kServerUnreachable);
+  else if (answer.body == "1") {
+    if (Files* files = world().services().files) markLevelUploaded(*files, file_);
+    say("Su nivel se subio correctamente");
+  } else if (answer.body == "-1") say("No puedes subir niveles si estas baneado");
   else if (answer.body == "-4") say("El juego esta desactualizado, por favor actualizelo para poder subir sus niveles");
+  else say("Error al subir el nivel");
   removeSpinner(world());
   openScreen(world(), "roo_view_levels");
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The upload worker: sends the level named by `thelevel` to the server once it has been
-// completed in play, and marks its file uploaded without waiting for the answer.
+// completed in play, and marks its file uploaded when the server has stored it.
+#include <string>
+
 #include "platform/engine/instance.h"
 
 namespace voltea {
@@ -16,6 +18,7 @@ class subir_nivel : public Instance {
  private:
   void say(const char* text);
   int request_ = 0;
+  std::string file_;  // the level file sent
 };
 
 }  // namespace voltea

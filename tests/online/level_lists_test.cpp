@@ -96,7 +96,16 @@ TEST(MyLevels, AClickPlaysDeletesOrReEditsTheLevel) {
 
   g.pressOn("obj_borrador", 1);
   ASSERT_TRUE(g->world().first<obj_borrador>()->on());
+  // "No" (or no answer at all) leaves every file as it was.
+  auto before = folderBytes(g.dir());
   obj_nivelJugable* dos = entryNamed(g, "Dos");
+  g->answer(DialogAnswer{DialogAnswer::Kind::No, ""});
+  g->click(dos->x, dos->y);
+  g->step(3);
+  EXPECT_EQ(folderBytes(g.dir()), before);
+  ASSERT_EQ(g->events("question").size(), 1u);
+  EXPECT_EQ(g->events("question")[0]["text"], "Se borrará el nivel Dos de este equipo");
+  g->answer(DialogAnswer{DialogAnswer::Kind::Yes, ""});
   g->click(dos->x, dos->y);
   g->step(3);
   EXPECT_FALSE(g.files().exists("Dos.cry"));
@@ -178,33 +187,73 @@ TEST(OnlineLists, AnIdThatIsNotAllDigitsNeverBecomesAFile) {
   EXPECT_EQ(e->bajando_nivel, 0);
 }
 
-TEST(OnlineLists, AFailedListLeavesTheSpinnerAndTakesNoClicks) {
+TEST(OnlineLists, AFailedListSaysSoOnceAndLeavesTheScreenUsable) {
   OnlineGame g(/*online=*/false);
   g.open("roo_online_levels");
   g->step(10);
-  EXPECT_EQ(g->count("obj_loading"), 1);
+  EXPECT_EQ(g.messages(), std::vector<std::string>{"No se pudo conectar con el servidor"});
+  EXPECT_EQ(g->count("obj_loading"), 0);
   EXPECT_TRUE(entries(g).empty());
-  EXPECT_TRUE(g->events("message").empty());
+  EXPECT_TRUE(drawn(g->world(), "No se pudo conectar con el servidor"));
   g->tap(Key::Escape);
   g->step(2);
   EXPECT_EQ(g.room(), "MENU_EXTRAS");
 }
 
-TEST(OnlineLists, AFailedDownloadKeepsTheListBlocked) {
-  OnlineGame g;
-  g.open("roo_view_levels");
-  auto* e = g->world().create<obj_nivelJugable>(444, 200);
-  e->online = true;
-  e->nivelId = "999999999";  // no such level: the server answers 404
-  g->click(444, 200);
-  g->step(3);
+// A list of one level, id 77, whose download the test answers itself.
+obj_nivelJugable* heldListEntry(OnlineGame& g, HeldHttp& http) {
+  g->world().services().http = &http;
+  g.open("roo_online_levels");
+  http.answer("");
+  EXPECT_TRUE(g.files().write("online_levels.php", "77:Lejano:Ana|"));
+  g->step(2);
+  obj_nivelJugable* e = entryNamed(g, "Lejano");
+  if (!e) return nullptr;
+  g->click(e->x, e->y);
+  g->step(2);
+  EXPECT_EQ(http.requests.back().path, "/alv/game/levels/77");
   EXPECT_EQ(e->bajando_nivel, 1);
-  EXPECT_EQ(g->count("obj_loading"), 1);
-  EXPECT_EQ(g.room(), "roo_view_levels");
-  EXPECT_FALSE(g.files().exists("downloads/999999999.cry"));
+  return e;
 }
 
-TEST(Search, FindsLevelsByNameAndFallsBackToAllLevels) {
+TEST(OnlineLists, ADownloadThatFailsOrIsNoLevelWritesNothingAndCanBeTriedAgain) {
+  for (const char* body : {"", "garbage", "-1", "MQ==;MjAw;abc!"}) {
+    OnlineGame g(/*online=*/false);
+    HeldHttp http;
+    obj_nivelJugable* e = heldListEntry(g, http);
+    ASSERT_NE(e, nullptr);
+    http.answer(body, *body ? 0 : -1);
+    g->step(2);
+    EXPECT_EQ(g.lastMessage(), "No se pudo descargar el nivel") << body;
+    EXPECT_EQ(g.room(), "roo_online_levels");
+    EXPECT_EQ(g->count("obj_loading"), 0);
+    EXPECT_EQ(e->bajando_nivel, 0);
+    EXPECT_FALSE(g.files().exists("downloads/77.cry")) << body;
+    // The list takes clicks again.
+    g->click(e->x, e->y);
+    g->step(2);
+    EXPECT_EQ(http.requests.size(), 3u);
+    http.answer(transportForm(plainLevel()));
+    g->step(2);
+    EXPECT_EQ(g.room(), "roo_level");
+    EXPECT_EQ(readScrambled(g.files(), "downloads/77.cry"), plainLevel());
+  }
+}
+
+TEST(OnlineLists, LeavingTheListMidDownloadLeavesNoFile) {
+  OnlineGame g(/*online=*/false);
+  HeldHttp http;
+  ASSERT_NE(heldListEntry(g, http), nullptr);
+  g->tap(Key::Escape);
+  g->step(2);
+  ASSERT_EQ(g.room(), "MENU_EXTRAS");
+  http.answer(transportForm(plainLevel()));
+  g->step(2);
+  EXPECT_FALSE(g.files().exists("downloads/77.cry"));
+  EXPECT_TRUE(g.files().list("downloads").empty());
+}
+
+TEST(Search, FindsLevelsByNameAndSaysWhenNothingMatches) {
   ServerAccount author = serverAccount("Buscador");
   std::string name = letterName("Cometa");
   ASSERT_EQ(uploadDirect(author, name, transportForm(plainLevel())), "1");
@@ -226,13 +275,16 @@ TEST(Search, FindsLevelsByNameAndFallsBackToAllLevels) {
   EXPECT_EQ(entries(g).front()->usuario, author.user);
   EXPECT_TRUE(g.files().exists("search.php"));
 
+  // No match: the results say so and keep the text, rather than listing every level.
   g.open("room_search");
   g.typeInto("obj_buscar", "Zzqqxxnadie");
   g.pressOn("obj_control_buscar", 4);
   EXPECT_EQ(g.room(), "room_jugar_search");
-  EXPECT_EQ(g.globals().logbuscar, "");
+  EXPECT_EQ(g.globals().logbuscar, "Zzqqxxnadie");
   g->step(2);
-  EXPECT_NE(entryNamed(g, name), nullptr);  // the recent levels
+  EXPECT_TRUE(entries(g).empty());
+  EXPECT_TRUE(drawn(g->world(), "Sin resultados"));
+  EXPECT_TRUE(drawn(g->world(), "Niveles Online: Zzqqxxnadie"));
 }
 
 TEST(Search, AFailedCheckSaysError) {

@@ -45,6 +45,17 @@ TEST(News, TheServersTextIsDrawnLineByLine) {
   EXPECT_GT(r.texts[1].y, 100);
 }
 
+TEST(News, EmptyNewsSaySo) {
+  ASSERT_TRUE(server().admin("set-news -", ""));
+  OnlineGame g;
+  g.open("roo_noticia");
+  g->step(2);
+  TextRecorder r;
+  g->world().first<obj_noticia>()->onDraw(r);
+  ASSERT_EQ(r.texts.size(), 1u);
+  EXPECT_EQ(r.texts[0].text, "No hay noticias");
+}
+
 TEST(News, AnUnreachableServerSaysErrorOnce) {
   OnlineGame g(/*online=*/false);
   g.open("roo_noticia");

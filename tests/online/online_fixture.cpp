@@ -1,10 +1,17 @@
 #include "online_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +20,7 @@
 #include <thread>
 
 #include "online/server_requests.h"
+#include "platform/engine/world.h"
 #include "platform/net/curl_http.h"
 #include "storage/level_file.h"
 #include "storage/library.h"
@@ -216,5 +224,151 @@ void saveTestLevel(Files& files, const std::string& name) {
   draft.records.push_back(LevelRecord{300, 400, 1, 1, 0, "obj_piso_01_e"});
   ASSERT_EQ(saveLevelToLibrary(files, name, draft).result, SaveResult::Saved);
 }
+
+namespace {
+
+class TextCollector final : public DrawTarget, public Renderer {
+ public:
+  std::vector<std::string> texts;
+  void beginFrame(Color) override {}
+  void beginView(const ViewState&) override {}
+  void drawBackground(const BackgroundLayer&, int, int) override {}
+  Renderer& renderer() override { return *this; }
+  void endFrame() override {}
+  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+  void drawText(double, double, std::string_view text, const TextStyle&) override { texts.emplace_back(text); }
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+};
+
+// A socket bound to a free port of 127.0.0.1; its port through `port`.
+int boundSocket(int& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t length = sizeof addr;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+    ADD_FAILURE() << "no local socket";
+    return fd;
+  }
+  port = ntohs(addr.sin_port);
+  return fd;
+}
+
+void sendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Reads one request whole (its headers and a Content-Length body).
+void readRequest(int fd) {
+  std::string in;
+  char chunk[4096];
+  size_t end = std::string::npos, need = 0;
+  for (;;) {
+    if (end == std::string::npos && (end = in.find("\r\n\r\n")) != std::string::npos) {
+      std::smatch m;
+      std::string head = in.substr(0, end);
+      static const std::regex length(R"(Content-Length:\s*(\d+))", std::regex::icase);
+      need = std::regex_search(head, m, length) ? std::stoul(m[1].str()) : 0;
+    }
+    if (end != std::string::npos && in.size() >= end + 4 + need) return;
+    ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return;
+    in.append(chunk, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> drawnTexts(World& world) {
+  TextCollector collector;
+  world.draw(collector);
+  return collector.texts;
+}
+
+bool drawn(World& world, const std::string& text) {
+  auto texts = drawnTexts(world);
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::map<std::string, std::string> folderBytes(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    out[fs::relative(entry.path(), dir).string()] = bytes.str();
+  }
+  return out;
+}
+
+FaultyServer::FaultyServer(Mode mode) : mode_(mode) {
+  int port = 0;
+  listener_ = boundSocket(port);
+  if (::listen(listener_, 16) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0) ADD_FAILURE() << "no faulty server";
+  url_ = "http://127.0.0.1:" + std::to_string(port);
+  thread_ = std::thread([this] { serve(); });
+}
+
+FaultyServer::~FaultyServer() {
+  char stop = 1;
+  (void)!::write(wake_[1], &stop, 1);
+  thread_.join();
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+  ::close(listener_);
+}
+
+void FaultyServer::serve() {
+  std::vector<int> held;  // connections left unanswered
+  for (;;) {
+    pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) continue;
+    if (fds[1].revents) break;
+    int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    readRequest(fd);
+    switch (mode_) {
+      case Mode::Garbage: {
+        std::string body = "<html>\x01\xff{]] not an answer";
+        sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                        "\r\nConnection: close\r\n\r\n" + body);
+        break;
+      }
+      case Mode::Empty: sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"); break;
+      case Mode::Huge: {
+        constexpr size_t kHuge = 10u << 20;
+        sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kHuge) +
+                        "\r\nConnection: close\r\n\r\n");
+        // The client gives up part way: the rest fails to send.
+        std::string block(64 * 1024, '1');
+        for (size_t sent = 0; sent < kHuge; sent += block.size())
+          if (::send(fd, block.data(), block.size(), MSG_NOSIGNAL) <= 0) break;
+        break;
+      }
+      case Mode::Silent: held.push_back(fd); continue;
+    }
+    ::close(fd);
+  }
+  for (int fd : held) ::close(fd);
+}
+
+DeadServer::DeadServer() {
+  int port = 0;
+  socket_ = boundSocket(port);
+  url_ = "http://127.0.0.1:" + std::to_string(port);
+}
+
+DeadServer::~DeadServer() { ::close(socket_); }
 
 }  // namespace voltea::test

@@ -3,10 +3,12 @@
 // headless games pointed at it, each in a fresh data folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/headless_game.h"
@@ -115,5 +117,79 @@ class ScriptedHttp final : public Http {
 
 // A small level with one floor block, saved into the library as the editor would.
 void saveTestLevel(Files& files, const std::string& name);
+
+// Every text drawn by the world in one frame.
+std::vector<std::string> drawnTexts(World& world);
+bool drawn(World& world, const std::string& text);
+
+// Every file under a folder, by relative name, with its bytes.
+std::map<std::string, std::string> folderBytes(const std::filesystem::path& dir);
+
+// Holds every answer until the test lets it go.
+class HeldHttp final : public Http {
+ public:
+  struct Request {
+    int id;
+    std::string method, path, form;
+  };
+  std::vector<Request> requests;
+  int get(const std::string& path) override { return add("GET", path, ""); }
+  int post(const std::string& path, const std::string& form) override { return add("POST", path, form); }
+  int download(const std::string& path, const std::string&) override { return add("FILE", path, ""); }
+  std::vector<HttpAnswer> poll() override {
+    std::vector<HttpAnswer> out;
+    out.swap(ready_);
+    return out;
+  }
+  int pending() const override { return static_cast<int>(requests.size() + ready_.size()); }
+  // The answer to the latest request, delivered at the next frame.
+  void answer(const std::string& body, int status = 0) {
+    HttpAnswer a;
+    a.request = requests.back().id;
+    a.status = status;
+    a.body = body;
+    ready_.push_back(a);
+  }
+
+ private:
+  int add(const char* method, const std::string& path, const std::string& form) {
+    requests.push_back({next_, method, path, form});
+    return next_++;
+  }
+  int next_ = 1;
+  std::vector<HttpAnswer> ready_;
+};
+
+// A server on a free local port that answers every request the same faulty way.
+class FaultyServer {
+ public:
+  enum class Mode { Garbage, Empty, Huge, Silent };
+  explicit FaultyServer(Mode mode);
+  ~FaultyServer();
+  FaultyServer(const FaultyServer&) = delete;
+  FaultyServer& operator=(const FaultyServer&) = delete;
+  const std::string& url() const { return url_; }
+
+ private:
+  void serve();
+  Mode mode_;
+  int listener_ = -1;
+  int wake_[2] = {-1, -1};
+  std::string url_;
+  std::thread thread_;
+};
+
+// A local address that refuses every connection, as a server that is down: its port is
+// held bound, never listened on.
+class DeadServer {
+ public:
+  DeadServer();
+  ~DeadServer();
+  const std::string& url() const { return url_; }
+
+ private:
+  int socket_ = -1;
+  std::string url_;
+};
 
 }  // namespace voltea::test

@@ -5,6 +5,7 @@
 #include "online/login_state.h"
 #include "online/server_requests.h"
 #include "online_fixture.h"
+#include "platform/net/curl_http.h"
 #include "storage/level_file.h"
 #include "storage/scrambler.h"
 #include "storage/transport.h"
@@ -67,8 +68,8 @@ TEST(Upload, AVerifiedLevelIsSentOnceAndMarkedUploaded) {
   std::string sent = *loadTransportForm(g.files(), file);
   uploadFromMyLevels(g, name, /*settle=*/1);
   EXPECT_EQ(g->count("obj_loading"), 1);
-  // Marked before the answer comes.
-  EXPECT_EQ(*loadVerifiedFlag(g.files(), file), kFlagUploaded);
+  // Marked only once the server has it.
+  EXPECT_EQ(*loadVerifiedFlag(g.files(), file), kFlagVerified);
   ASSERT_FALSE(g->events("fullscreen").empty());
   EXPECT_EQ(g->events("fullscreen").back()["on"], true);
   g->step(3);
@@ -76,6 +77,7 @@ TEST(Upload, AVerifiedLevelIsSentOnceAndMarkedUploaded) {
   EXPECT_EQ(g.room(), "roo_view_levels");
   EXPECT_EQ(g->count("obj_loading"), 0);
   EXPECT_FALSE(g->world().first<obj_bn_upload>()->on());
+  EXPECT_EQ(*loadVerifiedFlag(g.files(), file), kFlagUploaded);
 
   // The server holds the level under its name and author, as it was sent.
   std::string list = recentList();
@@ -99,8 +101,8 @@ TEST(Upload, ABannedUserIsToldSo) {
   ASSERT_TRUE(markLevelVerified(g.files(), "Prohibido.cry") == RewriteResult::Written);
   uploadFromMyLevels(g, "Prohibido");
   EXPECT_EQ(g.lastMessage(), "No puedes subir niveles si estas baneado");
-  // Refused, it still counts as uploaded.
-  EXPECT_EQ(*loadVerifiedFlag(g.files(), "Prohibido.cry"), kFlagUploaded);
+  // Refused, it is not uploaded: once unbanned the player tries again.
+  EXPECT_EQ(*loadVerifiedFlag(g.files(), "Prohibido.cry"), kFlagVerified);
 }
 
 TEST(Upload, EveryAnswerOfTheServerIsShown) {
@@ -110,7 +112,7 @@ TEST(Upload, EveryAnswerOfTheServerIsShown) {
   } cases[] = {
       {"-2", "Error al subir el nivel"},
       {"-4", "El juego esta desactualizado, por favor actualizelo para poder subir sus niveles"},
-      {"whatever", ""},
+      {"whatever", "Error al subir el nivel"},
   };
   for (const Case& c : cases) {
     OnlineGame g(/*online=*/false);
@@ -135,25 +137,35 @@ TEST(Upload, EveryAnswerOfTheServerIsShown) {
                                       {"orvant", "1"},
                                       {"version", "13"}}));
     EXPECT_EQ(http.posted[0].find(';'), std::string::npos);
+    EXPECT_EQ(*loadVerifiedFlag(g.files(), "Nivel+1;&.cry"), kFlagVerified) << c.body;
   }
 }
 
-TEST(Upload, AFailedRequestShowsNothingAndKeepsTheSpinner) {
-  OnlineGame g(/*online=*/false);
-  ASSERT_TRUE(linkAccount(g.files(), LinkedIds{"123456789012345", "42"}));
-  saveTestLevel(g.files(), "Perdido");
-  ASSERT_TRUE(markLevelVerified(g.files(), "Perdido.cry") == RewriteResult::Written);
-  g.open("roo_view_levels");
-  g.globals().loggin = 1;
-  uploadFromMyLevels(g, "Perdido", 5);
-  EXPECT_TRUE(g->events("message").empty());
-  EXPECT_EQ(g->count("obj_loading"), 1);
-  // The list is blocked: a click on the entry does nothing more.
-  obj_nivelJugable* e = entryNamed(g, "Perdido");
-  g->click(e->x, e->y);
-  g->step(3);
-  EXPECT_EQ(g->events("http").size(), 1u);
-  EXPECT_EQ(g->count("subir_nivel"), 1);
+TEST(Upload, AnUploadWhileTheServerIsDownCanBeRetried) {
+  OnlineGame g;
+  linkedGame(g, OnlineGame::uniqueName("Reintenta"));
+  std::string name = OnlineGame::uniqueName("Otra vez ");
+  saveTestLevel(g.files(), name);
+  std::string file = name + ".cry";
+  ASSERT_TRUE(markLevelVerified(g.files(), file) == RewriteResult::Written);
+  std::string verified = *g.files().read(file);
+
+  Http* live = g->world().services().http;
+  DeadServer down;
+  CurlHttp unreachable(down.url(), g.files(), /*waitForAnswers=*/true);
+  g->world().services().http = &unreachable;
+  uploadFromMyLevels(g, name);
+  EXPECT_EQ(g.lastMessage(), "No se pudo conectar con el servidor");
+  EXPECT_EQ(*g.files().read(file), verified);
+  EXPECT_EQ(g->count("obj_loading"), 0);
+  EXPECT_EQ(g.room(), "roo_view_levels");
+
+  // The server is back: the same level goes up without being beaten again.
+  g->world().services().http = live;
+  uploadFromMyLevels(g, name);
+  EXPECT_EQ(g.lastMessage(), "Su nivel se subio correctamente");
+  EXPECT_EQ(*loadVerifiedFlag(g.files(), file), kFlagUploaded);
+  EXPECT_NE(recentList().find(":" + name + ":"), std::string::npos);
 }
 
 }  // namespace

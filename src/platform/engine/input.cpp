@@ -9,7 +9,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames =
     "", "space", "enter", "escape", "backspace", "left", "right", "up", "down", "shift", "ctrl",
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
     "s", "t", "u", "v", "w", "x", "y", "z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "tab"};
 }
 
 Key keyFromName(std::string_view name) {
@@ -24,12 +24,19 @@ void InputState::beginFrame() {
   for (auto& k : keys) k.pressed = k.released = false;
   for (auto& m : mouse) m.pressed = m.released = false;
   typed.clear();
+  strokes.clear();
 }
 
 void InputState::press(Key k) {
   auto& s = key(k);
   if (!s.held) s.pressed = true;
   s.held = true;
+  repeat(k);
+}
+
+void InputState::repeat(Key k) {
+  if (k == Key::None || k == Key::Count) return;
+  strokes.push_back(KeyStroke{k, typed.size(), key(Key::Shift).held && k != Key::Shift});
 }
 
 void InputState::release(Key k) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace voltea {
 
@@ -10,6 +11,7 @@ enum class Key {
   None, Space, Enter, Escape, Backspace, Left, Right, Up, Down, Shift, Ctrl,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Tab,
   Count
 };
 
@@ -23,12 +25,21 @@ struct ButtonState {
   bool held = false, pressed = false, released = false;  // pressed/released: this frame
 };
 
+// One stroke of a key: its press, or a repeat the keyboard sends while it is held. `at` is
+// where it fell in the frame's typed text, so that text fields apply both in order.
+struct KeyStroke {
+  Key key = Key::None;
+  size_t at = 0;
+  bool shift = false;  // Shift held at the stroke
+};
+
 struct InputState {
   std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
   std::array<ButtonState, 2> mouse{};
   // Pointer in window coordinates of the 889x500 game screen.
   double pointerX = 0, pointerY = 0;
   std::string typed;  // text typed this frame (for text fields)
+  std::vector<KeyStroke> strokes;  // this frame's key strokes, repeats included, in order
 
   ButtonState& key(Key k) { return keys[static_cast<size_t>(k)]; }
   const ButtonState& key(Key k) const { return keys[static_cast<size_t>(k)]; }
@@ -38,6 +49,8 @@ struct InputState {
   // Moves to the next frame: held stays, pressed/released and typed text clear.
   void beginFrame();
   void press(Key k);
+  // A held key's repeat: a stroke only, neither pressed nor released.
+  void repeat(Key k);
   void release(Key k);
   void press(MouseButton b);
   void release(MouseButton b);

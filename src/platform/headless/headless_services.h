@@ -90,6 +90,7 @@ class LoggingHttp final : public Http {
   int download(const std::string& path, const std::string& file) override;
   std::vector<HttpAnswer> poll() override { return inner_.poll(); }
   int pending() const override { return inner_.pending(); }
+  std::string baseUrl() const override { return inner_.baseUrl(); }
 
  private:
   Http& inner_;

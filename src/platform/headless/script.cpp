@@ -70,12 +70,14 @@ std::vector<ScriptEvent> parseScript(const std::string& text, std::optional<Scri
       if (w.size() != 2 || !parseNumber(w[0], ev.x) || !parseNumber(w[1], ev.y))
         return fail("move needs X Y");
       ev.verb = ScriptEvent::Verb::Move;
-    } else if (verb == "keydown" || verb == "keyup" || verb == "key") {
+    } else if (verb == "keydown" || verb == "keyup" || verb == "key" || verb == "repeat") {
       if (w.size() != 1) return fail(verb + " needs one key name");
       ev.key = keyFromName(w[0]);
       if (ev.key == Key::None) return fail("unknown key '" + w[0] + "'");
-      ev.verb = verb == "keydown" ? ScriptEvent::Verb::KeyDown
-                : verb == "keyup" ? ScriptEvent::Verb::KeyUp : ScriptEvent::Verb::Key;
+      ev.verb = verb == "keydown"  ? ScriptEvent::Verb::KeyDown
+                : verb == "keyup"  ? ScriptEvent::Verb::KeyUp
+                : verb == "repeat" ? ScriptEvent::Verb::Repeat
+                                   : ScriptEvent::Verb::Key;
     } else if (verb == "type") {
       if (args.empty()) return fail("type needs text");
       ev.verb = ScriptEvent::Verb::Type;
@@ -126,6 +128,7 @@ bool ScriptPlayer::apply(int64_t frame, InputState& input, std::deque<DialogAnsw
         break;
       case ScriptEvent::Verb::KeyDown: input.press(e.key); break;
       case ScriptEvent::Verb::KeyUp: input.release(e.key); break;
+      case ScriptEvent::Verb::Repeat: input.repeat(e.key); break;
       case ScriptEvent::Verb::Key:
         input.press(e.key);
         releaseNext_.push_back(e.key);

@@ -1,5 +1,6 @@
 #pragma once
 // Headless input scripts: one event per line, "@FRAME VERB ARGS", '#' starts a comment.
+// "repeat KEY" is the keyboard's repeat of a held key: one more stroke, no new press.
 #include <deque>
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 namespace voltea {
 
 struct ScriptEvent {
-  enum class Verb { Press, Release, Move, KeyDown, KeyUp, Key, Type, AnswerYes, AnswerNo, AnswerText, Quit };
+  enum class Verb { Press, Release, Move, KeyDown, KeyUp, Key, Repeat, Type, AnswerYes, AnswerNo, AnswerText, Quit };
   int64_t frame = 0;
   Verb verb = Verb::Quit;
   int line = 0;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace voltea {
 
 struct CurlHttp::Transfer {
@@ -11,10 +13,13 @@ struct CurlHttp::Transfer {
 };
 
 namespace {
+// A body past the limit ends its transfer as failed (curl reports a write error).
 size_t onData(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<std::string*>(user);
-  body->append(data, size * count);
-  return size * count;
+  size_t n = size * count;
+  if (body->size() + n > CurlHttp::kMaxAnswerBytes) return 0;
+  body->append(data, n);
+  return n;
 }
 
 struct CurlGlobal {
@@ -56,7 +61,13 @@ int CurlHttp::start(const std::string& path, const std::string* form, const std:
   curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, onData);
   curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->body);
   curl_easy_setopt(t->easy, CURLOPT_TIMEOUT, timeout_);
+  curl_easy_setopt(t->easy, CURLOPT_CONNECTTIMEOUT, std::min(timeout_, kConnectSeconds));
+  // The server drops idle connections after 10 s: a connection idle for longer than this is
+  // never reused, so a request never goes out on one that the server is closing.
+  curl_easy_setopt(t->easy, CURLOPT_MAXAGE_CONN, kReuseSeconds);
   curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(t->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, 3L);
   if (form) {

@@ -11,6 +11,12 @@ namespace voltea {
 
 class CurlHttp final : public Http {
  public:
+  // Larger answers fail: no answer of the level server comes near it (it takes no request
+  // over 4 MiB).
+  static constexpr size_t kMaxAnswerBytes = 8u << 20;
+  static constexpr long kConnectSeconds = 8;
+  static constexpr long kReuseSeconds = 5;
+
   // `base` is the server's address ("http://127.0.0.1:8765"); downloads go through `files`.
   // With `waitForAnswers`, `poll` waits for every request in flight (bounded by the timeout),
   // so that headless runs see each answer at the frame after its request, every time.
@@ -22,6 +28,7 @@ class CurlHttp final : public Http {
   int download(const std::string& path, const std::string& file) override;
   std::vector<HttpAnswer> poll() override;
   int pending() const override { return static_cast<int>(transfers_.size()); }
+  std::string baseUrl() const override { return base_; }
 
  private:
   struct Transfer;

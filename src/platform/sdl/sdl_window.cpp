@@ -15,6 +15,7 @@ Key keyFromSdl(SDL_Keycode key) {
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
     case SDLK_AC_BACK: return Key::Escape;  // the Android back button
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
@@ -94,12 +95,14 @@ void SdlWindow::resync(InputState& input) {
 void SdlWindow::handle(const SDL_Event& e, InputState& input) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat) {
-        Key k = keyFromSdl(e.key.keysym.sym);
-        if (k != Key::None) input.press(k);
-      }
+    case SDL_KEYDOWN: {
+      // A repeat is one more stroke for text fields, never a new press.
+      Key k = keyFromSdl(e.key.keysym.sym);
+      if (k == Key::None) break;
+      if (e.key.repeat) input.repeat(k);
+      else input.press(k);
       break;
+    }
     case SDL_KEYUP: {
       Key k = keyFromSdl(e.key.keysym.sym);
       if (k != Key::None) input.release(k);

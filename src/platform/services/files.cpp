@@ -121,14 +121,19 @@ bool DiskFiles::write(const std::string& name, std::string_view bytes) {
   return writeNow(name, bytes);
 }
 
-bool DiskFiles::writeNow(const std::string& name, std::string_view bytes) {
+bool DiskFiles::writePrivate(const std::string& name, std::string_view bytes) {
+  flush();
+  return writeNow(name, bytes, /*ownerOnly=*/true);
+}
+
+bool DiskFiles::writeNow(const std::string& name, std::string_view bytes, bool ownerOnly) {
   if (!validName(name)) return false;
   std::string target = full(name);
   std::error_code ec;
   fs::create_directories(fs::path(target).parent_path(), ec);
   static std::atomic<unsigned> counter{0};
   std::string temp = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, ownerOnly ? 0600 : 0644);
   if (fd < 0) return false;
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -140,7 +145,7 @@ bool DiskFiles::writeNow(const std::string& name, std::string_view bytes) {
   }
   // Keep the permissions of a file being replaced (login state is owner-only).
   struct stat old{};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  if (!ownerOnly && ::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
   if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;

@@ -26,6 +26,8 @@ class Files {
   // Written to a temporary name beside the target, then renamed into place: a crash
   // leaves either the old file or the new one, never a half-written one.
   virtual bool write(const std::string& name, std::string_view bytes) = 0;
+  // As write, but the file is readable by its owner only from its first byte (login state).
+  virtual bool writePrivate(const std::string& name, std::string_view bytes) { return write(name, bytes); }
   // As write, but the disk work may finish later, off the caller's thread: for large files
   // written during play. Every other call waits for it first, so readers see the new file;
   // a write that fails removes the target, so no older file of that name stays behind.
@@ -49,6 +51,7 @@ class DiskFiles final : public Files {
   bool exists(const std::string& name) const override;
   std::optional<std::string> read(const std::string& name) const override;
   bool write(const std::string& name, std::string_view bytes) override;
+  bool writePrivate(const std::string& name, std::string_view bytes) override;
   bool writeInBackground(const std::string& name, std::string bytes) override;
   std::vector<std::string> takeFailedBackgroundWrites() override;
   bool remove(const std::string& name) override;
@@ -61,7 +64,7 @@ class DiskFiles final : public Files {
 
  private:
   std::string full(const std::string& name) const;
-  bool writeNow(const std::string& name, std::string_view bytes);
+  bool writeNow(const std::string& name, std::string_view bytes, bool ownerOnly = false);
   void writerLoop();
   std::string root_;
   // Background writes, one worker thread started on first use.

@@ -26,6 +26,8 @@ class Http {
   virtual std::vector<HttpAnswer> poll() = 0;
   // Requests started and not yet delivered.
   virtual int pending() const = 0;
+  // The server's base address that paths are appended to; "" when there is no server.
+  virtual std::string baseUrl() const { return ""; }
 };
 
 }  // namespace voltea

@@ -2,6 +2,7 @@
 
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
+#include "run/progress.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -13,7 +14,9 @@ void CheckBox::onCreate() {
 }
 
 void CheckBox::onMousePressed(MouseButton b) {
-  if (b == MouseButton::Left) toggle();
+  if (b != MouseButton::Left) return;
+  toggle();
+  saveProfile(world());
 }
 
 void CASILLA_FPS::toggle() {

@@ -15,8 +15,9 @@ void CheckBox::onCreate() {
 
 void CheckBox::onMousePressed(MouseButton b) {
   if (b != MouseButton::Left) return;
+  World& w = world();  // the low-detail box restarts the screen
   toggle();
-  saveProfile(world());
+  saveProfile(w);
 }
 
 void CASILLA_FPS::toggle() {

@@ -327,6 +327,8 @@ ProfileRead parseProfile(std::string_view bytes) {
   return r;
 }
 
+std::string profileChecksum(std::string_view body) { return hexDigest(body); }
+
 std::string levelContentHash(std::string_view plainLevel) {
   size_t firstBreak = plainLevel.find('\n');
   std::string_view content = firstBreak == std::string_view::npos ? std::string_view{} : plainLevel.substr(firstBreak + 1);

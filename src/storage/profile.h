@@ -77,6 +77,8 @@ struct ProfileRead {
 // Reads the file's bytes. Anything that does not check out whole is Damaged (nothing of it is
 // used); a version above kProfileVersion is Newer.
 ProfileRead parseProfile(std::string_view bytes);
+// The checksum line's value for the bytes before it.
+std::string profileChecksum(std::string_view body);
 
 // The hash that tells two user levels apart: of the level's unscrambled content from line 2
 // on, so that the verified flag (line 1), which play and upload rewrite, does not change it.

@@ -44,9 +44,7 @@ void BM_ProfileSaveOnFrameLoop(benchmark::State& state) {
     p.builtIn[1].attempts = ++round;
     files.replaceInBackground(kProfileFile, encodeProfile(p));
   }
-  state.PauseTiming();
   files.flush();
-  state.ResumeTiming();
   state.SetLabel(std::to_string(encodeProfile(p).size()) + " bytes");
 }
 BENCHMARK(BM_ProfileSaveOnFrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -85,6 +85,8 @@ void startWithProfile(World& world) {
   ProfileState& state = g.profile;
   state = ProfileState{};
   capture(g, state.data);
+  // Start-up values are what a missing profile stands for: nothing is written until one changes.
+  state.written = encodeProfile(state.data);
   Files* files = world.services().files;
   if (!files) return;
   std::optional<std::string> bytes = files->read(kProfileFile);

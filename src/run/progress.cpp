@@ -149,7 +149,8 @@ void beginAttempt(World& world, bool showNumber) {
   }
   LevelProgress* record = currentLevelRecord(world);
   if (!record) return;
-  if (record->attempts < INT64_MAX / 2) record->attempts += 1;
+  // The file keeps counts up to 2^53, where a number still reads back exactly.
+  if (record->attempts < (int64_t{1} << 53)) record->attempts += 1;
   if (showNumber) {
     world.destroyAll(O_INTENTO::kKindNumber);
     if (auto* text = world.create<O_INTENTO>(0, 0)) text->numero = static_cast<double>(record->attempts);

@@ -107,6 +107,7 @@ TEST_F(Launches, SettingsAndIconComeBack) {
   Instance* low = game->first("CASILLA_LOW_DETAIL");
   ASSERT_TRUE(fps && low);
   fps->onMousePressed(MouseButton::Left);
+  game->first("CASILLA_FULL")->onMousePressed(MouseButton::Left);
   low->onMousePressed(MouseButton::Left);
   game->step(2);
   launchIn("MENU_ICONOS");
@@ -119,7 +120,11 @@ TEST_F(Launches, SettingsAndIconComeBack) {
   EXPECT_EQ(game->globals().fraps, 60);
   EXPECT_EQ(game->globals().low, 1);
   EXPECT_EQ(game->globals().player, 7);
-  EXPECT_EQ(game->globals().full, 0);
+  EXPECT_EQ(game->globals().full, 1);
+  // Full screen is put in force at start-up, not only once the settings screen shows.
+  auto fullscreen = game->events("fullscreen");
+  ASSERT_EQ(fullscreen.size(), 1u);
+  EXPECT_EQ(fullscreen[0].value("on", false), true);
 }
 
 TEST_F(Launches, AFreshFolderStartsWithStartUpValuesAndWritesNothing) {

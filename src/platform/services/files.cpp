@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <ctime>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,11 @@ bool DiskFiles::replaceInBackground(const std::string& name, std::string bytes) 
   return enqueue(Job{name, std::move(bytes), true});
 }
 
+std::vector<std::string> DiskFiles::takeFailedBackgroundWrites() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(failed_, {});
+}
+
 void DiskFiles::writerLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -115,11 +121,13 @@ void DiskFiles::writerLoop() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    if (!writeNow(job.name, job.bytes) && !job.keepOnFailure) {
+    bool written = writeNow(job.name, job.bytes);
+    if (!written && !job.keepOnFailure) {
       std::error_code ec;
       fs::remove(full(job.name), ec);
     }
     lock.lock();
+    if (!written) failed_.push_back(job.name);
     busy_ = false;
     changed_.notify_all();
   }

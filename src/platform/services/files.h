@@ -32,6 +32,8 @@ class Files {
   // written during play. Every other call waits for it first, so readers see the new file;
   // a write that fails removes the target, so no older file of that name stays behind.
   virtual bool writeInBackground(const std::string& name, std::string bytes) { return write(name, bytes); }
+  // The names of background writes that failed since the last call (oldest first).
+  virtual std::vector<std::string> takeFailedBackgroundWrites() { return {}; }
   // As writeInBackground, but a write that fails leaves the old file as it was: for files
   // whose older version is still worth keeping (the player's profile). A newer queued write
   // of the same name takes the place of an older one that has not started.
@@ -61,6 +63,7 @@ class DiskFiles final : public Files {
   bool writePrivate(const std::string& name, std::string_view bytes) override;
   bool writeInBackground(const std::string& name, std::string bytes) override;
   bool replaceInBackground(const std::string& name, std::string bytes) override;
+  std::vector<std::string> takeFailedBackgroundWrites() override;
   bool remove(const std::string& name) override;
   bool rename(const std::string& from, const std::string& to) override;
   std::vector<std::string> list(const std::string& subfolder = "") const override;
@@ -90,6 +93,7 @@ class DiskFiles final : public Files {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::deque<Job> queue_;
+  std::vector<std::string> failed_;  // background writes that did not reach the disk
   bool busy_ = false, stopping_ = false;
   std::thread writer_;
 };

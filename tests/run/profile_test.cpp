@@ -232,6 +232,27 @@ TEST_F(Launches, DamagedOrNewerProfilesAreKeptAside) {
   }
 }
 
+TEST_F(Launches, OnlyABetterRunIsMarkedAndTheNumberShowsUnderLowDetailToo) {
+  enterLevel1();
+  game->globals().low = 1;
+  game->step(2);
+  EXPECT_EQ(game->count("O_INTENTO"), 1);
+  game->step(78);
+  EXPECT_EQ(game->count("O_INTENTO"), 0);  // shown for a moment, then gone
+  killBall();
+  game->step();
+  EXPECT_EQ(game->count("O_RECORD_NUEVO"), 1);
+  ASSERT_TRUE(game->stepUntil([&] { return game->count("P_MUERTE") == 0; }, 200));
+  game->step();
+  ASSERT_EQ(game->count("O_INTENTO"), 1);
+  EXPECT_EQ(game->world().first<O_INTENTO>()->numero, 2);
+  game->step(10);
+  killBall();
+  game->step();
+  EXPECT_EQ(game->count("O_RECORD_NUEVO"), 0);  // not as far as the first run
+  EXPECT_GT(builtInLevelProgress(game->world(), 1).bestNormal, 0.05);
+}
+
 TEST_F(Launches, NothingIsWrittenWhileTheBallFlies) {
   enterLevel1();
   game->step(60);

@@ -85,17 +85,32 @@ bool addLevel(Files& files, const std::string& name) {
   return writeList(files, names, /*lastWithoutBreak=*/true);
 }
 
+namespace {
+
+// Lists the name, then writes its file; a file that cannot be written takes the name off again.
+template <class WriteFile>
+bool listThenWrite(Files& files, const std::string& name, WriteFile writeFile) {
+  std::vector<std::string> before = readLevelList(files);
+  if (!addLevel(files, name)) return false;
+  if (writeFile()) return true;
+  writeList(files, before, /*lastWithoutBreak=*/true);
+  return false;
+}
+
+}  // namespace
+
 SaveOutcome saveLevelToLibrary(Files& files, const std::string& name, const LevelDraft& draft) {
   std::optional<std::string> file = localLevelFile(name);
   if (!file) return {SaveResult::NameRefused, checkLevelName(name)};
-  std::vector<std::string> before = readLevelList(files);
-  if (!addLevel(files, name)) return {SaveResult::WriteFailed, LevelNameProblem::None};
-  if (!saveLevelFile(files, *file, draft)) {
-    // Take the name off again: the list goes back to what it held.
-    writeList(files, before, /*lastWithoutBreak=*/true);
+  if (!listThenWrite(files, name, [&] { return saveLevelFile(files, *file, draft); }))
     return {SaveResult::WriteFailed, LevelNameProblem::None};
-  }
   return {};
+}
+
+bool saveGridLevelToLibrary(Files& files, const std::string& name, std::string_view text) {
+  std::optional<std::string> file = ownFile(name, kPlainLevelExtension);
+  if (!file) return false;
+  return listThenWrite(files, name, [&] { return files.write(*file, text); });
 }
 
 bool scr_deleter(Files& files, const std::string& name) {

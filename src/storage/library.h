@@ -45,6 +45,9 @@ struct SaveOutcome {
 // flag 0): a kill between the two leaves a listed name, never an unlisted file. Nothing is
 // written for a refused name; the name is taken off again if the file cannot be written.
 SaveOutcome saveLevelToLibrary(Files& files, const std::string& name, const LevelDraft& draft);
+// The grid editor's save, in the same order: lists the name, then writes its plain file
+// (the name followed by ".txt"); the name is taken off again if the file cannot be written.
+bool saveGridLevelToLibrary(Files& files, const std::string& name, std::string_view text);
 
 // Removes every entry equal to `name`, then deletes its level file; the count becomes the
 // number of names left. The caller then reloads its screen.

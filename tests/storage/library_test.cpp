@@ -185,6 +185,16 @@ TEST(LibraryFailures, SaveRefusesNamesThatWouldReplaceTheGamesFiles) {
   EXPECT_EQ(saveLevelToLibrary(files, "A", LevelDraft{}).result, SaveResult::WriteFailed);
   EXPECT_EQ(readLevelList(files), Names{"B"});
   EXPECT_EQ(files.read(kLevelAmountFile), "1");
+
+  // The grid editor's plain levels too.
+  files.failName = "G.txt";
+  EXPECT_FALSE(saveGridLevelToLibrary(files, "G", "0\n"));
+  EXPECT_EQ(readLevelList(files), Names{"B"});
+  files.failName.clear();
+  EXPECT_TRUE(saveGridLevelToLibrary(files, "G", "0\n"));
+  EXPECT_EQ(readLevelList(files), (Names{"B", "G"}));
+  EXPECT_EQ(files.read("G.txt"), "0\n");
+  EXPECT_FALSE(saveGridLevelToLibrary(files, "level_list", "0\n"));
 }
 
 TEST(LibraryFailures, UnreadableCountCountsFromZero) {

@@ -55,9 +55,7 @@ int builtInLevelOf(const Globals& g) {
 }
 
 // How many frames at 30 frames per second one step of the current mode is.
-double stepAt30(const World& world) {
-  return same(globalsOf(const_cast<World&>(world)).fraps, 60) ? 0.5 : 1;
-}
+double stepAt30(World& world) { return same(globalsOf(world).fraps, 60) ? 0.5 : 1; }
 
 // Text over the level, kept in the middle of what the view shows.
 void centreOnView(Instance& inst, double heightFraction) {
@@ -191,8 +189,8 @@ bool recordAttemptEnd(World& world, double progress, bool completed) {
   return beaten;
 }
 
-LevelProgress builtInLevelProgress(const World& world, int level) {
-  const auto& builtIn = globalsOf(const_cast<World&>(world)).profile.data.builtIn;
+LevelProgress builtInLevelProgress(World& world, int level) {
+  const auto& builtIn = globalsOf(world).profile.data.builtIn;
   auto found = builtIn.find(level);
   return found == builtIn.end() ? LevelProgress{} : found->second;
 }

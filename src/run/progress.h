@@ -43,7 +43,7 @@ double runProgress(World& world, double ballX);
 bool recordAttemptEnd(World& world, double progress, bool completed);
 
 // What the level select and My Levels show.
-LevelProgress builtInLevelProgress(const World& world, int level);
+LevelProgress builtInLevelProgress(World& world, int level);
 std::optional<LevelProgress> userLevelProgress(World& world, const std::string& levelFile);
 // "Normal 45%  Práctica 80%  Intentos 12", or "" for a level never tried.
 std::string progressSummary(const LevelProgress& record);

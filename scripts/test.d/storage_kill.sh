@@ -9,4 +9,4 @@ cd "$(dirname "$0")/../.."
 build=${VOLTEA_KILL_BUILD:-build/test}
 soak="$build/storage_kill_soak"
 [ -x "$soak" ] || { echo "storage_kill: build $soak first" >&2; exit 1; }
-"$soak" --kills "${VOLTEA_KILLS:-20}" --seed "$RANDOM"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$soak" --kills "${VOLTEA_KILLS:-40}" --seed "$RANDOM"

@@ -14,6 +14,7 @@
 #include "shell/game_content.h"
 #include "shell/globals.h"
 #include "shell/headless_game.h"
+#include "run/progress.h"
 #include "platform/sdl/sdl_front_end.h"
 
 using namespace voltea;
@@ -56,8 +57,11 @@ int runHeadlessGame(const CommandLine& cl, GameContent& content, const std::stri
   options.seed = cl.seed;
   HeadlessGame game(content, options);
   World& world = game.world();
-  Globals& globals = game.globals();
-  if (!cl.room.empty()) globals.reset();
+  // Skipping the start-up room skips what it does: start-up values, then the profile.
+  if (!cl.room.empty()) {
+    tidyDataFolder(world);
+    startWithProfile(world);
+  }
   world.setStartRoom(room);
   for (const auto& [name, value] : cl.sets) {
     std::string error;

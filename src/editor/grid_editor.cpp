@@ -124,7 +124,7 @@ void obj_control_e::saveAndLeave() {
     dialogs->message(std::string(levelNameMessage(problem)));
     return;
   }
-  if (!files->write(*name + std::string(kPlainLevelExtension), savedForm(w)) || !addLevel(*files, *name)) {
+  if (!saveGridLevelToLibrary(*files, *name, savedForm(w))) {
     dialogs->message("No se pudo guardar el nivel");
     return;
   }

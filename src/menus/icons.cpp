@@ -4,6 +4,7 @@
 
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
+#include "run/progress.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -21,7 +22,9 @@ void IconButton::onCreate() {
 }
 
 void IconButton::onMouseReleased(MouseButton b) {
-  if (b == MouseButton::Left) globalsOf(world()).player = slot();
+  if (b != MouseButton::Left) return;
+  globalsOf(world()).player = slot();
+  saveProfile(world());
 }
 
 void IconButton::onDraw(Renderer& r) {

@@ -1,12 +1,14 @@
 #include "menus/level_select.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "menus/level_catalogue.h"
 #include "platform/engine/cached_sprite.h"
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
+#include "run/progress.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -89,6 +91,29 @@ void GG_PERRA_XD::onCreate() {
 
 void GG_PERRA_XD::onStep() {
   imageIndex = completed(world(), pageLevel(globalsOf(world()).nivelmira)) ? 1 : 0;
+}
+
+void GG_PERRA_XD::onDraw(Renderer& r) {
+  drawSelf(r);
+  drawLevelProgress(world(), r, pageLevel(globalsOf(world()).nivelmira), 444.5, 318, false);
+}
+
+void drawLevelProgress(World& world, Renderer& r, int level, double x, double y, bool compact) {
+  LevelProgress record = builtInLevelProgress(world, level);
+  std::string summary = progressSummary(record);
+  if (summary.empty()) return;
+  TextStyle style;
+  style.size = compact ? 14 : 20;
+  style.align = TextAlign::Center;
+  style.outlineWidth = 2;
+  style.outline = Color{10, 10, 30};
+  if (!compact) {
+    r.drawText(x, y, summary, style);
+    return;
+  }
+  auto percent = [](double f) { return std::to_string(static_cast<int>(std::floor(f * 100 + 1e-6))) + "%"; };
+  r.drawText(x, y, percent(record.bestNormal) + " | " + percent(record.bestPractice), style);
+  r.drawText(x, y + 17, "Intentos " + std::to_string(record.attempts), style);
 }
 
 // ---- Fade -----------------------------------------------------------------------------------

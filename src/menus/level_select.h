@@ -76,13 +76,18 @@ VOLTEA_NAME_DISPLAY(_KOVIR_NAVES, 963, "KOVIR_NAMBES", 9, false)
 VOLTEA_NAME_DISPLAY(LEVEL_WIN, 964, "WINNERS_NAMES", 12, false)
 #undef VOLTEA_NAME_DISPLAY
 
-// Whether the shown page's level is completed in this run.
+// Whether the shown page's level is completed; beside it, its best runs and attempts.
 class GG_PERRA_XD : public Instance {
   VOLTEA_KIND(GG_PERRA_XD, 965)
  public:
   void onCreate() override;
   void onStep() override;
+  void onDraw(Renderer& r) override;
 };
+
+// A level's best runs and attempts as the level-select screens show them, centred at (x, y):
+// on one line, or compact on two for the narrow gauntlet columns.
+void drawLevelProgress(World& world, Renderer& r, int level, double x, double y, bool compact);
 
 // The fade into a main level: black growing over 41 frames, then the level of `nivelentra`.
 class obj_blackscreen : public Instance {

@@ -5,6 +5,7 @@
 
 #include "menus/channel_addresses.h"
 #include "menus/level_catalogue.h"
+#include "menus/level_select.h"
 #include "platform/engine/cached_sprite.h"
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
@@ -57,6 +58,11 @@ void GauntletBadge::onCreate() {
 }
 
 void GauntletBadge::onStep() { imageIndex = completed(world(), level()) ? 1 : 0; }
+
+void GauntletBadge::onDraw(Renderer& r) {
+  drawSelf(r);
+  drawLevelProgress(world(), r, level(), x, y + 30, /*compact=*/true);
+}
 
 // ---- Channel links --------------------------------------------------------------------------
 

@@ -27,6 +27,7 @@ class GauntletBadge : public Instance {
  public:
   void onCreate() override;
   void onStep() override;
+  void onDraw(Renderer& r) override;  // the badge, and the level's best runs under it
   virtual int level() const = 0;
 };
 

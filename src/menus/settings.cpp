@@ -2,6 +2,7 @@
 
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
+#include "run/progress.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -13,7 +14,10 @@ void CheckBox::onCreate() {
 }
 
 void CheckBox::onMousePressed(MouseButton b) {
-  if (b == MouseButton::Left) toggle();
+  if (b != MouseButton::Left) return;
+  World& w = world();  // the low-detail box restarts the screen
+  toggle();
+  saveProfile(w);
 }
 
 void CASILLA_FPS::toggle() {

@@ -8,6 +8,7 @@
 #include "online/spinner.h"
 #include "online/upload.h"
 #include "platform/engine/world.h"
+#include "run/progress.h"
 #include "shell/globals.h"
 #include "storage/level_names.h"
 #include "storage/library.h"
@@ -24,6 +25,7 @@ void obj_nivelJugable::fields(FieldVisitor& v) {
   v.field("usuario", usuario);
   v.field("bajando_nivel", bajando_nivel);
   v.field("online", online);
+  v.field("progreso", progreso);
   v.field("request", request_);
 }
 
@@ -33,7 +35,15 @@ void obj_nivelJugable::onCreate() {
 }
 
 // After paging has moved the entries.
-void obj_nivelJugable::onEndStep() { updateVisibility(); }
+void obj_nivelJugable::onEndStep() {
+  updateVisibility();
+  // Read once the entry has its name (the list names it after creating it).
+  if (!online && !progressRead_ && !nivel.empty()) {
+    progressRead_ = true;
+    if (auto file = localLevelFile(nivel))
+      if (auto record = userLevelProgress(world(), *file)) progreso = progressSummary(*record);
+  }
+}
 
 void obj_nivelJugable::onMousePressed(MouseButton b) {
   if (b != MouseButton::Left || !visible || spinnerShown(world())) return;
@@ -106,7 +116,15 @@ void obj_nivelJugable::onDraw(Renderer& r) {
   style.size = 22;
   style.align = TextAlign::Center;
   std::string label = online ? nivel + " By " + usuario : nivel;
-  r.drawText(x, y - 14, label, style);
+  r.drawText(x, progreso.empty() ? y - 14 : y - 20, label, style);
+  if (!progreso.empty()) {
+    TextStyle small;
+    small.size = 13;
+    small.align = TextAlign::Center;
+    small.fill = Color::rgb(0xFFE45C);
+    small.outlineWidth = 1;
+    r.drawText(x, y + 4, progreso, small);
+  }
   if (online && !nivelId.empty()) {
     TextStyle id;
     id.size = 14;

@@ -29,12 +29,14 @@ class obj_nivelJugable : public Instance {
   std::string usuario;  // the author (online entries)
   double bajando_nivel = 0;
   bool online = false;
+  std::string progreso;  // a level of this device: its best runs and attempts, "" if never tried
 
  private:
   void updateVisibility() { visible = y >= kTop && y <= kBottom; }
   void clickMine();
   void startDownload();
   int request_ = 0;
+  bool progressRead_ = false;
 };
 
 class obj_nivelJugableFirst : public obj_nivelJugable {

@@ -86,9 +86,10 @@ void PageButton::page() {
 
 // ---- Builders ------------------------------------------------------------------------------
 
-void buildList(World& world, const std::vector<ListEntry>& items, double spacing, bool online) {
+void buildList(World& world, const std::vector<ListEntry>& items, double spacing, bool online, bool whole) {
   for (size_t i = 0; i < items.size(); ++i) {
-    int kind = i + 1 == items.size() ? obj_nivelJugableLast::kKindNumber
+    // With more of the list to come, the last entry made is not the list's last.
+    int kind = i + 1 == items.size() && whole ? obj_nivelJugableLast::kKindNumber
                : i == 0              ? obj_nivelJugableFirst::kKindNumber
                                      : obj_nivelJugable::kKindNumber;
     auto* entry = static_cast<obj_nivelJugable*>(
@@ -142,14 +143,44 @@ void OnlineList::onDraw(Renderer& r) {
   if (request_ == 0) drawEmptyHint(world(), r, failed_ ? messages::kServerUnreachable : emptyText());
 }
 
+void obj_lista_mis_niveles::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("shown", shown_);
+  v.field("total", total_);
+}
+
 void obj_lista_mis_niveles::onRoomStart() {
   Files* files = world().services().files;
   if (!files) return;
   ensureLibrary(*files);
+  // The list, not the count, says which levels exist.
+  LevelPage page = readLevelPage(*files, 0, kFirstPage);
   std::vector<ListEntry> items;
-  if (readLevelAmount(*files) != 0)
-    for (std::string& name : readLevelList(*files)) items.push_back(ListEntry{"", std::move(name), ""});
-  buildList(world(), items, 60, false);
+  for (std::string& name : page.names) items.push_back(ListEntry{"", std::move(name), ""});
+  buildList(world(), items, 60, false, page.names.size() == page.total);
+  shown_ = static_cast<double>(page.names.size());
+  total_ = static_cast<double>(page.total);
+  world().forEach<PageButton>([&](PageButton& p) { p.cantidad = total_; });
+  if (shown_ < total_) onEndStep();
+}
+
+void obj_lista_mis_niveles::onEndStep() {
+  Files* files = world().services().files;
+  if (!files || shown_ >= total_) return;
+  obj_nivelJugable* last = nullptr;
+  world().forEach<obj_nivelJugable>([&](obj_nivelJugable& e) { last = &e; });
+  if (!last || last->y > obj_nivelJugable::kBottom + 60 * 10) return;
+  LevelPage page = readLevelPage(*files, static_cast<size_t>(shown_), kMorePage);
+  total_ = static_cast<double>(page.total);
+  double y = last->y;
+  for (size_t i = 0; i < page.names.size(); ++i) {
+    bool final = shown_ + static_cast<double>(i) + 1 >= total_;
+    auto* entry = static_cast<obj_nivelJugable*>(world().create(
+        final ? obj_nivelJugableLast::kKindNumber : obj_nivelJugable::kKindNumber, last->x, y += 60));
+    entry->nivel = std::move(page.names[i]);
+  }
+  shown_ += static_cast<double>(page.names.size());
+  if (page.names.empty()) total_ = shown_;
 }
 
 void OnlineList::fields(FieldVisitor& v) {

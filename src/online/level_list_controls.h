@@ -92,20 +92,28 @@ struct ListEntry {
 };
 
 // Creates one entry per item, entry i at y = 80 + spacing * i, first and last of their kinds,
-// and gives every paging button the count.
-void buildList(World& world, const std::vector<ListEntry>& items, double spacing, bool online);
+// and gives every paging button the count. `whole`: the items are the whole list (else the
+// last one made is not of the last kind, more follow).
+void buildList(World& world, const std::vector<ListEntry>& items, double spacing, bool online, bool whole = true);
 
 // The records of a server list: each ended by "|" (text after the last is dropped), fields
 // split by ":".
 std::vector<std::string> listRecords(std::string_view body);
 ListEntry entryOfRecord(std::string_view record);
 
-// My Levels, from the local library.
+// My Levels, from the local library. A long list is read a part at a time: the entries are
+// made as paging brings the end of those already made near the visible area.
 class obj_lista_mis_niveles : public Instance {
   VOLTEA_KIND(obj_lista_mis_niveles, 742)
  public:
+  static constexpr size_t kFirstPage = 50, kMorePage = 50;
+  void fields(FieldVisitor& v) override;
   void onRoomStart() override;
+  void onEndStep() override;
   void onDraw(Renderer& r) override;
+
+ private:
+  double shown_ = 0, total_ = 0;  // entries made, names listed
 };
 
 // A list from the server, downloaded into its local copy.

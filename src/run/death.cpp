@@ -1,5 +1,6 @@
 #include "run/death.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/music/sound_catalogue.h"
@@ -8,6 +9,7 @@
 #include "play/speed_tables.h"
 #include "run/pause.h"
 #include "run/practice.h"
+#include "run/progress.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -29,6 +31,7 @@ void P_MUERTE::onCreate() {
   Adverts* ads = world().services().adverts;
   bool normal = same(g.save, 0);
   if (normal && ads) ads->load();
+  recordDeath();
   sprite = world().sprites().find("S_MUERTE_LOL");
   imageIndex = 0;
   imageSpeed = perFrame(1, g.fraps);
@@ -45,6 +48,12 @@ void P_MUERTE::onCreate() {
   }
 }
 
+void P_MUERTE::recordDeath() {
+  double reached = runProgress(world(), x);
+  if (recordAttemptEnd(world(), reached, /*completed=*/false) && reached > 0)
+    if (auto* mark = world().create<O_RECORD_NUEVO>(0, 0)) mark->porcentaje = std::floor(reached * 100);
+}
+
 void P_MUERTE::onAnimationEnd() {
   imageSpeed = 0;
   Globals& g = globalsOf(world());
@@ -52,6 +61,7 @@ void P_MUERTE::onAnimationEnd() {
     world().restartRoom();
     return;
   }
+  beginAttempt(world(), /*showNumber=*/false);
   returnToCheckpoint(world());
 }
 

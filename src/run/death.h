@@ -11,6 +11,9 @@ class P_MUERTE : public Instance {
  public:
   void onCreate() override;
   void onAnimationEnd() override;
+
+ private:
+  void recordDeath();  // the attempt's progress into the profile
 };
 
 // Stops the death sound, the menu music and every level song.

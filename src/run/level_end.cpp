@@ -8,6 +8,7 @@
 #include "play/speed_tables.h"
 #include "run/pause.h"
 #include "run/practice.h"
+#include "run/progress.h"
 #include "run/run_services.h"
 #include "shell/globals.h"
 #include "storage/level_file.h"
@@ -42,6 +43,9 @@ void O_LEVEL_COMPLETED::onCreate() {
   w.forEach<Ball>([&](Ball& ball) { ball.removeBy(*this); });
   w.destroyAll(O_CONTROL_DE_BOTONES::kKindNumber);
   w.destroyAll(O_PAUSE_MODE::kKindNumber);
+  bool beaten = recordAttemptEnd(w, 1.0, /*completed=*/true);
+  if (beaten)
+    if (auto* mark = w.create<O_RECORD_NUEVO>(0, 0)) mark->porcentaje = 100;
   if (practice) g.save = 0;
   else w.writeSnapshot(kCompletionSnapshot);
 }
@@ -54,6 +58,7 @@ void O_LEVEL_COMPLETED::onEndStep() {
   if (soundPlaying(world(), music::kCompletionJingle) || world().roomChangePending()) return;
   Globals& g = globalsOf(world());
   g.nivelentra = 0;
+  saveProfile(world());
   leaveTo(world(), g.roomexit);
   g.save = 0;
 }

@@ -6,6 +6,7 @@
 #include "run/level_end.h"
 #include "run/pause.h"
 #include "run/practice.h"
+#include "run/progress.h"
 
 namespace voltea {
 
@@ -29,6 +30,7 @@ void registerRunKinds(KindRegistry& k) {
   k.add<O_DIAMANTE, PIEZA>();
   k.add<RIP_DIAMANTE>();
   k.add<P_RESET_ALV>();
+  registerProgressKinds(k);
 }
 
 }  // namespace voltea

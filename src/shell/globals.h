@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/field_visitor.h"
+#include "storage/profile.h"
 
 namespace voltea {
 
@@ -53,6 +54,9 @@ struct Globals final : FieldSet {
   std::string logUsuario, logContra;
   std::string logOlvido, logOlvido1, loguser1;
   std::string logbuscar;
+
+  // The player's profile: not a global of its own, kept beside them (src/run/progress.h).
+  ProfileState profile;
 
   void fields(FieldVisitor& v) override;
   // Sets every global that has a start-up value to it; the others keep theirs.

@@ -2,6 +2,7 @@
 
 #include "content/music/sound_catalogue.h"
 #include "platform/net/curl_http.h"
+#include "run/progress.h"
 
 namespace voltea {
 
@@ -53,7 +54,7 @@ HeadlessGame::~HeadlessGame() = default;
 bool HeadlessGame::startIn(const std::string& room) {
   int index = content_.rooms.find(room);
   if (index < 0) return false;
-  globals_.reset();
+  startWithProfile(world_);
   world_.setStartRoom(index);
   return true;
 }

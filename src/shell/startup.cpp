@@ -5,12 +5,14 @@
 #include "play/level_start.h"
 #include "play/music_controller.h"
 #include "play/speed_tables.h"
+#include "run/progress.h"
 #include "shell/globals.h"
 
 namespace voltea {
 
 void O_VARIABLES::onCreate() {
   if (Adverts* ads = world().services().adverts) ads->init(VOLTEA_AD_UNIT);
+  tidyDataFolder(world());
   sprite = kindSprite(*this);
   imageIndex = 0;
   imageSpeed = 1;
@@ -19,12 +21,16 @@ void O_VARIABLES::onCreate() {
 void O_VARIABLES::onAnimationEnd() {
   if (!alive() || imageSpeed == 0) return;
   imageSpeed = 0;
-  globalsOf(world()).reset();
+  startWithProfile(world());
   int menu = world().rooms().find("MENU_01");
   if (menu >= 0) world().gotoRoom(menu);
 }
 
-void obj_control_exit::onRoomStart() { globalsOf(world()).roomexit = world().room(); }
+void obj_control_exit::onRoomStart() {
+  globalsOf(world()).roomexit = world().room();
+  // Levels come back here: what the last one changed goes to disk now that nobody plays.
+  saveProfile(world());
+}
 
 void obj_CONTROL_TOTAL::onCreate() {
   World& w = world();
@@ -37,6 +43,7 @@ void obj_CONTROL_TOTAL::onCreate() {
   w.create<O_TEMA>(kOffscreenX, kOffscreenY);
   w.create<O_AUTO_FPS>(kOffscreenX, kOffscreenY);
   w.create<ok>(kOffscreenX, kOffscreenY);
+  beginAttempt(w, /*showNumber=*/true);
 }
 
 void O_AUTO_FPS::onCreate() {

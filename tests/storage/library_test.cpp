@@ -52,21 +52,63 @@ TEST_F(Library, SavingUnderAListedNameListsItAgain) {
   EXPECT_EQ(readLevelAmount(files), 2);
 }
 
-TEST_F(Library, DeleteRemovesEveryEntryOfTheNameAndCountsOnce) {
+TEST_F(Library, DeleteRemovesEveryEntryOfTheNameAndTheCountFollowsTheList) {
   ensureLibrary(files);
   save("A");
   save("B");
   save("A");
   ASSERT_TRUE(scr_deleter(files, "A"));
   EXPECT_EQ(listText(), "B\n");
-  EXPECT_EQ(readLevelAmount(files), 2);
+  EXPECT_EQ(readLevelAmount(files), 1);
   EXPECT_FALSE(files.exists("A.cry"));
   EXPECT_TRUE(files.exists("B.cry"));
 
   ASSERT_TRUE(scr_deleter(files, "B"));
   EXPECT_EQ(listText(), "");
   EXPECT_EQ(readLevelList(files), Names{});
-  EXPECT_EQ(readLevelAmount(files), 1);  // the count follows deletions, not the list
+  EXPECT_EQ(readLevelAmount(files), 0);
+}
+
+// Counts that a kill, an old version or a hand left behind: the list decides, and the next
+// save writes the count the list implies.
+TEST_F(Library, TheListIsTheTruthWhateverTheCountHolds) {
+  for (const char* count : {"0", "-1", "abc", "9223372036854775808", "9223372036854775807", "", "7"}) {
+    SCOPED_TRACE(count);
+    files.write(kLevelListFile, "A\nB");
+    files.write(kLevelAmountFile, count);
+    EXPECT_EQ(readLevelList(files), (Names{"A", "B"}));
+    EXPECT_GE(readLevelAmount(files), 0);
+    EXPECT_EQ(readLevelPage(files, 0, 10).total, 2u);
+    save("C");
+    EXPECT_EQ(files.read(kLevelAmountFile), "3");
+    EXPECT_EQ(listText(), "A\nB\nC");
+  }
+}
+
+TEST_F(Library, PagesOfALongList) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "L" + std::to_string(i) + (i % 7 == 0 ? "\r\n\n" : "\n");
+  files.write(kLevelListFile, text);
+  LevelPage page = readLevelPage(files, 995, 10);
+  EXPECT_EQ(page.total, 1000u);  // empty lines hold no name
+  EXPECT_EQ(page.names, (Names{"L995", "L996", "L997", "L998", "L999"}));
+  EXPECT_EQ(readLevelPage(files, 0, 2).names, (Names{"L0", "L1"}));
+  EXPECT_TRUE(readLevelPage(files, 5000, 2).names.empty());
+  files.remove(kLevelListFile);
+  EXPECT_EQ(readLevelPage(files, 0, 2).total, 0u);
+}
+
+// What a kill in the middle of a save or a clear leaves: listed names without files are
+// dropped at launch, names with a file of either form stay, the count follows.
+TEST_F(Library, RepairDropsNamesWhoseFilesAreGone) {
+  files.write(kLevelListFile, "A\nGone\nGrid\naccountId\nA");
+  files.write(kLevelAmountFile, "0");
+  files.write("A.cry", "a");
+  files.write("Grid.txt", "grid level");
+  ASSERT_TRUE(repairLibrary(files));
+  EXPECT_EQ(listText(), "A\nGrid\naccountId\nA");
+  EXPECT_EQ(files.read(kLevelAmountFile), "4");
+  EXPECT_FALSE(repairLibrary(files));  // nothing left to mend
 }
 
 TEST_F(Library, ClearKeepsUnlistedDownloadsAndNeedsALogin) {
@@ -136,6 +178,23 @@ TEST(LibraryFailures, SaveRefusesNamesThatWouldReplaceTheGamesFiles) {
   EXPECT_EQ(saveLevelToLibrary(files, "A", LevelDraft{}).result, SaveResult::WriteFailed);
   files.failWrites = false;
   EXPECT_EQ(readLevelList(files), Names{});  // a level whose file was not written is not listed
+
+  // The list is written first; when the level file then fails, the name is taken off again.
+  ASSERT_TRUE(addLevel(files, "B"));
+  files.failName = "A.cry";
+  EXPECT_EQ(saveLevelToLibrary(files, "A", LevelDraft{}).result, SaveResult::WriteFailed);
+  EXPECT_EQ(readLevelList(files), Names{"B"});
+  EXPECT_EQ(files.read(kLevelAmountFile), "1");
+
+  // The grid editor's plain levels too.
+  files.failName = "G.txt";
+  EXPECT_FALSE(saveGridLevelToLibrary(files, "G", "0\n"));
+  EXPECT_EQ(readLevelList(files), Names{"B"});
+  files.failName.clear();
+  EXPECT_TRUE(saveGridLevelToLibrary(files, "G", "0\n"));
+  EXPECT_EQ(readLevelList(files), (Names{"B", "G"}));
+  EXPECT_EQ(files.read("G.txt"), "0\n");
+  EXPECT_FALSE(saveGridLevelToLibrary(files, "level_list", "0\n"));
 }
 
 TEST(LibraryFailures, UnreadableCountCountsFromZero) {

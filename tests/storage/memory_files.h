@@ -18,7 +18,7 @@ class MemoryFiles final : public Files {
   }
   bool write(const std::string& name, std::string_view bytes) override {
     ++writes;
-    if (!validName(name) || failWrites) return false;
+    if (!validName(name) || failWrites || name == failName) return false;
     files_[name] = std::string(bytes);
     return true;
   }
@@ -37,6 +37,7 @@ class MemoryFiles final : public Files {
   }
 
   bool failWrites = false;
+  std::string failName;  // writes of this one name fail
   int writes = 0;
 
  private:

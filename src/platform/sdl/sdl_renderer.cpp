@@ -271,7 +271,7 @@ void SdlRenderer::drawText(double x, double y, std::string_view text, const Text
   if (style.align == TextAlign::Right) x0 = x - tw + pad;
   double y0 = y - pad;
   double xy[8] = {x0, y0, x0 + tw, y0, x0 + tw, y0 + th, x0, y0 + th};
-  quad(t.texture, xy, kFullUv, Color{255, 255, 255}, 1.0);
+  quad(t.texture, xy, kFullUv, Color{255, 255, 255}, std::clamp(style.alpha, 0.0, 1.0));
 }
 
 void SdlRenderer::fillPolygon(const Vec2* points, size_t n, Color color, double alpha) {

@@ -34,7 +34,16 @@ class Files {
   virtual bool writeInBackground(const std::string& name, std::string bytes) { return write(name, bytes); }
   // The names of background writes that failed since the last call (oldest first).
   virtual std::vector<std::string> takeFailedBackgroundWrites() { return {}; }
+  // As writeInBackground, but a write that fails leaves the old file as it was: for files
+  // whose older version is still worth keeping (the player's profile). A newer queued write
+  // of the same name takes the place of an older one that has not started.
+  virtual bool replaceInBackground(const std::string& name, std::string bytes) { return write(name, bytes); }
   virtual bool remove(const std::string& name) = 0;
+  // Renames a file within the data folder, replacing `to`.
+  virtual bool rename(const std::string& from, const std::string& to) {
+    std::optional<std::string> bytes = read(from);
+    return bytes && write(to, *bytes) && remove(from);
+  }
   // Regular files directly in the data folder (or in `subfolder`), sorted by name.
   virtual std::vector<std::string> list(const std::string& subfolder = "") const = 0;
 };
@@ -53,8 +62,10 @@ class DiskFiles final : public Files {
   bool write(const std::string& name, std::string_view bytes) override;
   bool writePrivate(const std::string& name, std::string_view bytes) override;
   bool writeInBackground(const std::string& name, std::string bytes) override;
+  bool replaceInBackground(const std::string& name, std::string bytes) override;
   std::vector<std::string> takeFailedBackgroundWrites() override;
   bool remove(const std::string& name) override;
+  bool rename(const std::string& from, const std::string& to) override;
   std::vector<std::string> list(const std::string& subfolder = "") const override;
   // Waits until every background write has reached the disk.
   void flush() const;
@@ -62,15 +73,26 @@ class DiskFiles final : public Files {
   // Restricts a file to its owner (login state); false where unsupported.
   bool makePrivate(const std::string& name);
 
+  // Temporary files of writes that a kill or a power loss cut short, in the data folder and
+  // its subfolders: removed at start-up. Returns how many went.
+  int removeStaleTemporaries();
+  // Whether `fileName` is the name of one of those temporary files.
+  static bool isTemporaryName(std::string_view fileName);
+
  private:
+  struct Job {
+    std::string name, bytes;
+    bool keepOnFailure = false;
+  };
   std::string full(const std::string& name) const;
   bool writeNow(const std::string& name, std::string_view bytes, bool ownerOnly = false);
+  bool enqueue(Job job);
   void writerLoop();
   std::string root_;
   // Background writes, one worker thread started on first use.
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::deque<std::pair<std::string, std::string>> queue_;
+  std::deque<Job> queue_;
   std::vector<std::string> failed_;  // background writes that did not reach the disk
   bool busy_ = false, stopping_ = false;
   std::thread writer_;

@@ -22,6 +22,7 @@ struct TextStyle {
   Color outline{0, 0, 0};
   int outlineWidth = 2;          // 0 for plain text
   TextAlign align = TextAlign::Left;
+  double alpha = 1;              // 0..1, for text that fades
 };
 
 class Renderer {

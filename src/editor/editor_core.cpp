@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/autosave.h"
+#include "editor/edit_session.h"
 #include "editor/editor_items.h"
+#include "editor/play_from_editor.h"
 #include "editor/editor_kinds.h"
 #include "editor/name_dialog.h"
 #include "editor/palette.h"
@@ -68,6 +71,11 @@ void ob_editor_camara::fields(FieldVisitor& v) {
 void ob_editor_camara::onCreate() {
   if (!editor::stayOnlyInEditor(*this)) return;
   World& w = world();
+  // Coming back from a run, the editor's state is put back whole; otherwise a fresh visit.
+  if (!editor::returningFromPlay(w)) {
+    editor::forgetAutosave(w);
+    editor::resetSession(w);
+  }
   Globals& g = globalsOf(w);
   g.modetool = 0;
   g.grid = 1;

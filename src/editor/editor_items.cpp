@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "editor/edit_session.h"
 #include "editor/editor_core.h"
 #include "editor/editor_kinds.h"
+#include "editor/selection.h"
 #include "editor/tool_bar.h"
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
@@ -68,6 +70,18 @@ void EditorItem::fields(FieldVisitor& v) {
   v.field("pressCount", pressCount);
   v.field("pressTimer", pressTimer);
   v.field("createdFrame", createdFrame);
+  v.field("uid", uid);
+  v.field("selected", selected);
+  v.field("following", following);
+  v.field("groupX", groupX);
+  v.field("groupY", groupY);
+}
+
+void EditorItem::onDraw(Renderer& r) {
+  drawSelf(r);
+  if (!selected) return;
+  Rect b = editor::pictureBox(world(), *this);
+  r.drawRect(b.left - 2, b.top - 2, b.right + 2, b.bottom + 2, Color{0, 230, 255}, 0.9, true);
 }
 
 void EditorItem::onCreate() {
@@ -86,6 +100,15 @@ void EditorItem::onCreate() {
   pressCount = 0;
   pressTimer = 0;
   createdFrame = static_cast<double>(world().frame());
+  editor::EditSession& s = editor::session(world());
+  uid = s.nextUid++;
+  if (!s.applying) s.touched = true;
+}
+
+void EditorItem::onDestroy() {
+  if (!editor::inEditorRoom(*this)) return;
+  editor::EditSession& s = editor::session(world());
+  if (!s.applying) s.touched = true;
 }
 
 bool EditorItem::underCursor() const {
@@ -158,6 +181,10 @@ void EditorItem::pressedOver(MouseButton b) {
   }
   countPress();
   clickPending = true;
+  int tool = static_cast<int>(globalsOf(world()).modetool);
+  if (selected) {
+    if (obj_seleccion* group = editor::selector(world()); group && group->groupPress(*this, tool)) return;
+  }
   switch (static_cast<int>(globalsOf(world()).modetool)) {
     case 0: carried = true; break;
     case 1: destroy(); break;

@@ -12,6 +12,9 @@ void registerEditorKinds(KindRegistry& k) {
   editor::registerSettingsKinds(k);
   editor::registerSaveKinds(k);
   editor::registerGridEditorKinds(k);
+  editor::registerHistoryKinds(k);
+  editor::registerSelectionKinds(k);
+  editor::registerPlayKinds(k);
 }
 
 }  // namespace voltea

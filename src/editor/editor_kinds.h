@@ -11,5 +11,8 @@ void registerPaletteKinds(KindRegistry& k);
 void registerSettingsKinds(KindRegistry& k);
 void registerSaveKinds(KindRegistry& k);
 void registerGridEditorKinds(KindRegistry& k);
+void registerHistoryKinds(KindRegistry& k);
+void registerSelectionKinds(KindRegistry& k);
+void registerPlayKinds(KindRegistry& k);
 
 }  // namespace voltea::editor

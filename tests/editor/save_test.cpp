@@ -43,7 +43,7 @@ TEST(NameField, TakesLettersAndSingleSpacesUpToTwenty) {
   EXPECT_EQ(field->text, "Mi nivel");
 }
 
-TEST(Save, WritesTheLevelListsItAndOpensMyLevels) {
+TEST(Save, WritesTheLevelListsItAndStaysInTheEditor) {
   EditorGame t;
   standing(t, "obj_piso_01_e", 400, 450);
   standing(t, "obj_ENE_01_e", 600, 400)->angle = 90;
@@ -53,7 +53,8 @@ TEST(Save, WritesTheLevelListsItAndOpensMyLevels) {
   type(t, "Primero");
   t.clickOn("obj_bt_crear");
   t.game.step();
-  EXPECT_EQ(t.game.world().roomName(), "roo_view_levels");
+  EXPECT_EQ(t.game.world().roomName(), "room_builder");
+  EXPECT_EQ(t.game.count("obj_levelname"), 0) << "the dialog closes";
   Files& files = t.game.files();
   EXPECT_TRUE(files.exists("Primero.cry"));
   EXPECT_FALSE(files.exists("Primero.txt"));
@@ -143,16 +144,37 @@ TEST(Save, CancelAndASecondPressOfSaveCloseTheDialog) {
   EXPECT_EQ(t.game.count("obj_levelname"), 0);
 }
 
-TEST(Leave, TheExitButtonLeavesWithoutAskingAndComingBackIsEmpty) {
+TEST(Leave, TheExitButtonAsksOnlyWithUnsavedChangesAndComingBackIsEmpty) {
+  {
+    EditorGame t;
+    t.clickOn("ob_bt_gear");
+    t.clickOn("obj_salir_e");
+    t.game.step();
+    EXPECT_EQ(t.game.world().roomName(), "MENU_EXTRAS");
+    EXPECT_TRUE(t.game.events("question").empty()) << "nothing to lose, nothing asked";
+  }
+  {
+    EditorGame t;
+    standing(t, "obj_piso_01_e", 400, 450);
+    t.game.step();
+    t.game.answer(DialogAnswer{DialogAnswer::Kind::No, ""});
+    t.clickOn("ob_bt_gear");
+    t.clickOn("obj_salir_e");
+    t.game.step();
+    EXPECT_EQ(t.game.world().roomName(), "room_builder") << "\"no\" stays";
+    EXPECT_EQ(t.game.count("EditorItem"), 1);
+  }
   EditorGame t;
   standing(t, "obj_piso_01_e", 400, 450);
+  t.game.step();
+  t.game.answer(DialogAnswer{DialogAnswer::Kind::Yes, ""});
   t.g().nivelentra = -1;
   t.clickOn("ob_bt_gear");
   t.clickOn("obj_salir_e");
   t.game.step();
   EXPECT_EQ(t.game.world().roomName(), "MENU_EXTRAS");
   EXPECT_EQ(t.g().nivelentra, 0);
-  EXPECT_TRUE(t.game.events("question").empty());
+  EXPECT_EQ(t.game.events("question").size(), 1u);
   EXPECT_TRUE(readLevelList(t.game.files()).empty());
   t.w().gotoRoom(t.game.content().rooms.find("room_builder"));
   t.game.step(2);
@@ -178,7 +200,7 @@ TEST(RoundTrip, ASavedLevelPlaysAndOpensAgainForEditing) {
   type(t, "Viaje");
   t.clickOn("obj_bt_crear");
   t.game.step();
-  ASSERT_EQ(t.game.world().roomName(), "roo_view_levels");
+  ASSERT_TRUE(t.game.files().exists("Viaje.cry"));
 
   // Played as My Levels plays it.
   t.g().thelevel = "Viaje";
@@ -204,7 +226,7 @@ TEST(RoundTrip, ASavedLevelPlaysAndOpensAgainForEditing) {
   EXPECT_EQ(items[0]->x, 500);
   EXPECT_EQ(items[0]->y, 400);
   EXPECT_FALSE(static_cast<EditorItem*>(items[2])->carried);
-  EXPECT_EQ(t.g().lamusica, "Candy_Factory") << "the chooser starts at its first song";
+  EXPECT_EQ(t.g().lamusica, "life") << "the level keeps its song";
 }
 
 }  // namespace

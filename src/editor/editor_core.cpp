@@ -11,6 +11,8 @@
 #include "editor/name_dialog.h"
 #include "editor/palette.h"
 #include "editor/settings_panel.h"
+#include "editor/tool_bar.h"
+#include "menus/menu_button.h"
 #include "platform/engine/world.h"
 #include "play/pieces.h"
 #include "shell/globals.h"
@@ -50,6 +52,14 @@ Rect editor::pictureBox(World& w, const Instance& inst) {
     }
   }
   return box;
+}
+
+bool editor::cursorOnControl(World& w) {
+  double mx = w.mouseX(), my = w.mouseY();
+  bool on = false;
+  w.forEach<MenuButton>([&](MenuButton& b) { on = on || (b.visible && w.bbox(b).contains(mx, my)); });
+  w.forEach<obj_moverr>([&](obj_moverr& m) { on = on || w.bbox(m).contains(mx, my); });
+  return on;
 }
 
 double editor::cursorDistance(World& w, const Instance& inst) {

@@ -119,6 +119,7 @@ bool EditorItem::underCursor() const {
 
 void EditorItem::onGlobalMousePressed(MouseButton b) {
   if (!alive() || createdFrame == static_cast<double>(world().frame()) || !underCursor()) return;
+  if (editor::cursorOnControl(world())) return;
   pressedOver(b);
 }
 

@@ -71,9 +71,7 @@ bool obj_seleccion::pressOnEmptySpace() const {
   if (editor::nameDialogOpen(w) || editor::previewRunning(w)) return false;
   bool taken = false;
   w.forEach<EditorItem>([&](EditorItem& i) { taken = taken || i.underCursor(); });
-  w.forEach<MenuButton>([&](MenuButton& b) { taken = taken || (b.visible && w.bbox(b).contains(mx, my)); });
-  w.forEach<obj_moverr>([&](obj_moverr& m) { taken = taken || w.bbox(m).contains(mx, my); });
-  return !taken;
+  return !taken && !editor::cursorOnControl(w);
 }
 
 void obj_seleccion::onGlobalMousePressed(MouseButton b) {

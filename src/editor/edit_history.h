@@ -49,6 +49,8 @@ class EditHistory {
   // Compares the level with the committed copy; a difference becomes one step. True if a
   // step was recorded.
   bool commit(World& w);
+  // Whether the width or the song differ from the committed copy (cheap: no pieces looked at).
+  bool settingsChanged(World& w) const { return !(settingsOf(w) == settings_); }
   bool undo(World& w);
   bool redo(World& w);
   bool canUndo() const { return done_ > 0; }

@@ -41,7 +41,9 @@ void placeEditedLevel(World& w, const EditedLevel& level) {
     item->xscale = p.xscale;
     item->yscale = p.yscale;
     item->angle = p.angle;
-    item->carried = false;  // let go where stored
+    // Let go where stored, and with no click of its own pending: the first release over it
+    // must not snap it somewhere else.
+    item->carried = item->clickPending = false;
   }
   // A file without a usable width keeps the editor's.
   if (level.width >= kViewWidth) {

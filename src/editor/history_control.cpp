@@ -37,14 +37,21 @@ void editor::commitEdits(World& w) {
   s.touched = false;
 }
 
+namespace {
+bool maybeChanged(World& w) {
+  editor::EditSession& s = editor::session(w);
+  return s.touched || s.history.settingsChanged(w);
+}
+}  // namespace
+
 bool editor::undoEdit(World& w) {
-  commitEdits(w);
+  if (maybeChanged(w)) commitEdits(w);
   if (gestureUnderWay(w)) return false;
   return session(w).history.undo(w);
 }
 
 bool editor::redoEdit(World& w) {
-  commitEdits(w);
+  if (maybeChanged(w)) commitEdits(w);
   if (gestureUnderWay(w)) return false;
   return session(w).history.redo(w);
 }
@@ -77,11 +84,10 @@ void obj_historial::onEndStep() {
   editor::EditSession& s = editor::session(w);
   if (s.playing) return;
   const InputState& in = w.input();
+  // A gesture ends with a release; pieces made or removed and settings changed tell by
+  // themselves. Other frames cost nothing.
   bool released = in.button(MouseButton::Left).released || in.button(MouseButton::Right).released;
-  bool keyed = false;
-  for (const ButtonState& k : in.keys) keyed = keyed || k.pressed || k.released;
-  if (s.touched || released || keyed || w.roomWidth() != static_cast<int>(s.history.settingsOf(w).width))
-    editor::commitEdits(w);
+  if (released || maybeChanged(w)) editor::commitEdits(w);
   bool ctrl = in.key(Key::Ctrl).held;
   bool shift = in.key(Key::Shift).held;
   if (ctrl && in.key(Key::Z).pressed) {

@@ -3,23 +3,35 @@
 #include <map>
 #include <memory>
 
+#include "platform/engine/world.h"
+
 namespace voltea::editor {
 
 namespace {
-// One game runs one world; tests run several games in one process, one after another.
-std::map<const World*, std::unique_ptr<EditSession>>& sessions() {
-  static std::map<const World*, std::unique_ptr<EditSession>> all;
+struct Slot {
+  std::unique_ptr<EditSession> session;
+  int64_t lastFrame = 0;  // frames only count up in one world
+};
+// One game runs one world; tests run several games in one process, one after another, and
+// a new world may stand where an ended one stood.
+std::map<const World*, Slot>& sessions() {
+  static std::map<const World*, Slot> all;
   return all;
 }
 }  // namespace
 
 EditSession& session(World& w) {
-  auto& slot = sessions()[&w];
-  if (!slot) slot = std::make_unique<EditSession>();
-  return *slot;
+  Slot& slot = sessions()[&w];
+  if (!slot.session || w.frame() < slot.lastFrame) slot.session = std::make_unique<EditSession>();
+  slot.lastFrame = w.frame();
+  return *slot.session;
 }
 
-void resetSession(World& w) { sessions()[&w] = std::make_unique<EditSession>(); }
+void resetSession(World& w) {
+  Slot& slot = sessions()[&w];
+  slot.session = std::make_unique<EditSession>();
+  slot.lastFrame = w.frame();
+}
 
 void endSession(World& w) { sessions().erase(&w); }
 

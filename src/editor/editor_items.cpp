@@ -72,6 +72,7 @@ void EditorItem::fields(FieldVisitor& v) {
   v.field("createdFrame", createdFrame);
   v.field("uid", uid);
   v.field("selected", selected);
+  v.field("scaleBox", scaleBox);
   v.field("following", following);
   v.field("groupX", groupX);
   v.field("groupY", groupY);
@@ -150,10 +151,20 @@ void EditorItem::turnTowardCursor() {
   if (t.rotationShowsIndicator) showRightAngleIndicator(world(), isRightAngle(angle));
 }
 
+void EditorItem::startScaling() {
+  scaling = true;
+  Rect b = editor::pictureBox(world(), *this);
+  scaleBox = {b.left, b.top, b.right, b.bottom};
+}
+
 void EditorItem::sizeByCursor() {
   if (!scaling) return;
   Globals& g = globalsOf(world());
-  double d = editor::cursorDistance(world(), *this);
+  if (scaleBox.size() != 4) startScaling();
+  double mx = world().mouseX(), my = world().mouseY();
+  double dx = std::max({scaleBox[0] - mx, 0.0, mx - scaleBox[2]});
+  double dy = std::max({scaleBox[1] - my, 0.0, my - scaleBox[3]});
+  double d = std::hypot(dx, dy);
   if (auto s = scaleForDistance(d, static_cast<int>(g.grid))) xscale = *s;
   yscale = xscale;
   if (traits().scalingSetsGlobal) g.escala = xscale;
@@ -193,7 +204,7 @@ void EditorItem::pressedOver(MouseButton b) {
       if (t.copies) world().create(kind(), x + 32, y);
       break;
     case 3: if (t.rotates) rotating = true; break;
-    case 4: if (t.scales) scaling = true; break;
+    case 4: if (t.scales) startScaling(); break;
     default: break;
   }
 }

@@ -15,6 +15,7 @@ void registerEditorKinds(KindRegistry& k) {
   editor::registerHistoryKinds(k);
   editor::registerSelectionKinds(k);
   editor::registerPlayKinds(k);
+  editor::registerGridLevelKinds(k);
 }
 
 }  // namespace voltea

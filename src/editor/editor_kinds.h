@@ -14,5 +14,6 @@ void registerGridEditorKinds(KindRegistry& k);
 void registerHistoryKinds(KindRegistry& k);
 void registerSelectionKinds(KindRegistry& k);
 void registerPlayKinds(KindRegistry& k);
+void registerGridLevelKinds(KindRegistry& k);
 
 }  // namespace voltea::editor

@@ -145,7 +145,7 @@ bool obj_seleccion::groupPress(EditorItem& pressed, int how) {
       break;
     case 4:
       if (!pressed.traits().scales) return true;
-      pressed.scaling = true;
+      pressed.startScaling();
       lastScale = pressed.xscale;
       break;
     default:

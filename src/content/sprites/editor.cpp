@@ -2,6 +2,7 @@
 // the settings panel, the markers and the preview line.
 #include "content/sprites/sprite_kit.h"
 #include "content/sprites/sprite_families.h"
+#include "content/sprites/editor_labels.h"
 
 #include <iterator>
 #include <utility>
@@ -229,6 +230,14 @@ void paintMenuBack(ArtCanvas& c, int) {
 }
 
 }  // namespace
+
+std::string_view editorButtonLabel(std::string_view sprite) {
+  for (const PanelArt& a : kPanelButtons)
+    if (sprite == a.sprite) return a.label;
+  for (const PanelArt& a : kPlayChoices)
+    if (sprite == a.sprite) return a.label;
+  return "";
+}
 
 void registerEditorSprites(SpriteRegistry& r) {
   r.add(sprite("spr_editor_grid25", 25, 25, 0, 0, 1, {}, &paintGrid<25>));

@@ -154,5 +154,37 @@ TEST(PlayFromEditor, BeatenFromTheStartTheSavedLevelIsVerified) {
   EXPECT_EQ(loadVerifiedFlag(t.game.files(), "Hecho.cry"), 0);
 }
 
+TEST(PlayFromEditor, TheToolBarButtonChoosesTheStartAndPracticeMode) {
+  EditorGame t;
+  buildLevel(t.w());
+  t.game.step();
+  editor::camera(t.w())->x = 2000 - 200 + editor::kCameraHalf;
+  t.game.step();
+  EXPECT_FALSE(t.game.first("obj_probar_aqui")->visible);
+  t.clickOn("obj_probar_e");
+  ASSERT_TRUE(t.game.first("obj_probar_aqui")->visible);
+  t.clickOn("obj_probar_practica");
+  EXPECT_EQ(t.game.first("obj_probar_practica")->imageIndex, 1) << "practice chosen";
+  t.clickOn("obj_probar_aqui");
+  ASSERT_EQ(t.w().roomName(), kEditorPlayRoom);
+  EXPECT_EQ(t.g().save, 1) << "practice mode";
+  EXPECT_EQ(t.game.count("P_PLAYING_INVERTIDO_XDXD"), 1);
+  EXPECT_EQ(t.g().scala, 1);
+  // A practice death goes back to the first checkpoint, the entry, not to the editor.
+  t.game.step(5);
+  t.w().create(t.w().kinds().byName("P_MUERTE")->number, 200, 250);
+  ASSERT_TRUE(t.game.stepUntil([&] { return !t.game.events("room").empty() &&
+                                            t.game.events("room").back()["how"] == "restore"; }, 200));
+  t.game.step(2);
+  EXPECT_EQ(t.w().roomName(), kEditorPlayRoom);
+  EXPECT_EQ(t.g().scala, 1) << "the checkpoint holds the entry state";
+  EXPECT_EQ(t.game.count("P_PLAYING_INVERTIDO_XDXD"), 1);
+  t.game.tap(Key::Escape);
+  t.game.step(4);
+  EXPECT_EQ(t.w().roomName(), "room_builder");
+  EXPECT_EQ(t.g().save, 0);
+  EXPECT_EQ(t.game.count("EditorItem"), 68 * 2 + 4);
+}
+
 }  // namespace
 }  // namespace voltea

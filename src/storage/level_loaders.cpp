@@ -71,7 +71,8 @@ void obj_control_load::onRoomStart() {
     editor::placeEditedLevel(w, level);
     s.loadedFlag = level.flag;
   }
-  s.levelName = g.thelevel;
+  // Offered for the next save: a downloaded level's key is no name to save under.
+  s.levelName = localLevelFile(g.thelevel) ? g.thelevel : std::string();
   w.create<O_end>(w.roomWidth(), 0);
   g.toEdit = 0;
   destroy();

@@ -73,11 +73,22 @@ void BM_CommitOfAGesture(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitOfAGesture)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// The frame's share of an autosave: the copy of the pieces handed to the writer.
+// The frame's share of an autosave: the frame that starts it copies the pieces' numbers.
 void BM_AutosaveFrameShare(benchmark::State& state) {
   BigEditorLevel level(static_cast<int>(state.range(0)));
   World& w = level.world();
-  for (auto _ : state) benchmark::DoNotOptimize(editorDraft(w));
+  editor::EditSession& s = editor::session(w);
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor::finishAutosave(w);
+    s.autosavedRevision = 0;
+    s.savedRevision = 0;
+    s.dirtySinceFrame = w.frame() - 100000;  // due now
+    state.ResumeTiming();
+    editor::autosaveTick(w);
+    if (s.autosavedRevision != s.history.revision()) state.SkipWithError("no autosave started");
+  }
+  editor::finishAutosave(w);
 }
 BENCHMARK(BM_AutosaveFrameShare)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -3,13 +3,18 @@
 #include <chrono>
 #include <future>
 #include <map>
+#include <algorithm>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "editor/edit_load.h"
 #include "editor/edit_session.h"
+#include "editor/editor_items.h"
 #include "editor/level_save.h"
 #include "platform/engine/world.h"
 #include "storage/level_file.h"
+#include "storage/level_ids.h"
 #include "storage/scrambler.h"
 
 namespace voltea::editor {
@@ -34,6 +39,47 @@ void writeFinished(World& w, AutosaveJob& job, bool wait) {
   if (Files* files = w.services().files) files->writeInBackground(kRecoveryFile, std::move(bytes));
 }
 
+// What the frame hands to the writer: plain numbers and the names of kinds, which the kind
+// registry keeps for the whole run. The records are made off the frame loop.
+struct PieceCopy {
+  double uid;
+  std::string_view kind;
+  double x, y, xscale, yscale, angle;
+};
+
+struct LevelCopy {
+  double width = 0;
+  int musicType = 0;
+  std::string song;
+  std::vector<PieceCopy> pieces;
+};
+
+LevelCopy copyOf(World& w) {
+  LevelCopy copy;
+  LevelDraft header = editorDraftHeader(w);
+  copy.width = header.width;
+  copy.musicType = header.musicType;
+  copy.song = std::move(header.song);
+  copy.pieces.reserve(w.count<EditorItem>());
+  w.forEach<EditorItem>([&](EditorItem& i) {
+    copy.pieces.push_back({i.uid, i.kindInfo().name, i.x, i.y, i.xscale, i.yscale, i.angle});
+  });
+  return copy;
+}
+
+LevelDraft draftOf(LevelCopy copy) {
+  std::stable_sort(copy.pieces.begin(), copy.pieces.end(),
+                   [](const PieceCopy& a, const PieceCopy& b) { return a.uid < b.uid; });
+  LevelDraft draft;
+  draft.width = copy.width;
+  draft.musicType = copy.musicType;
+  draft.song = std::move(copy.song);
+  for (const PieceCopy& p : copy.pieces)
+    if (auto id = identifierOfEditorKind(p.kind))
+      draft.records.push_back({p.x, p.y, p.xscale, p.yscale, p.angle, std::string(*id)});
+  return draft;
+}
+
 }  // namespace
 
 std::string recoveryBytes(const LevelDraft& draft) {
@@ -50,13 +96,13 @@ void autosaveTick(World& w) {
     s.dirtySinceFrame = -1;
     return;
   }
-  if (s.dirtySinceFrame < 0) s.dirtySinceFrame = w.frame();
+  if (s.dirtySinceFrame == -1) s.dirtySinceFrame = w.frame();
   if (w.frame() - s.dirtySinceFrame < static_cast<int64_t>(kAutosaveSeconds * w.frameRate())) return;
   if (job.bytes.valid()) return;  // the last one is still being written
   s.autosavedRevision = s.history.revision();
   s.dirtySinceFrame = -1;
-  // Only the copy of the pieces is made here; the text and the scrambling are not.
-  job.bytes = std::async(std::launch::async, [draft = editorDraft(w)] { return recoveryBytes(draft); });
+  // Only a copy of the pieces' numbers is made here; records, text and scrambling are not.
+  job.bytes = std::async(std::launch::async, [copy = copyOf(w)]() mutable { return recoveryBytes(draftOf(std::move(copy))); });
 }
 
 void finishAutosave(World& w) {

@@ -16,12 +16,17 @@
 
 namespace voltea {
 
-LevelDraft editorDraft(World& w) {
+LevelDraft editorDraftHeader(World& w) {
   Globals& g = globalsOf(w);
   LevelDraft draft;
   draft.width = w.roomWidth();
   draft.musicType = static_cast<int>(g.musicaOnline);
   draft.song = g.lamusica;
+  return draft;
+}
+
+LevelDraft editorDraft(World& w) {
+  LevelDraft draft = editorDraftHeader(w);
   // In the order the pieces were first made: a piece that an undo brings back keeps its place.
   std::vector<std::pair<double, LevelRecord>> ordered;
   w.forEach<EditorItem>([&](EditorItem& item) {

@@ -16,6 +16,8 @@ inline constexpr const char* kSavedText = "Nivel guardado";
 
 // The level as the editor holds it: its width, music and every stored piece.
 LevelDraft editorDraft(World& w);
+// The same without its records: width and music only.
+LevelDraft editorDraftHeader(World& w);
 
 // One save attempt under `name`: refused with a message (no song, ":" in the name, a name
 // the library refuses) or silently (empty name, path separators); true once saved. A level

@@ -20,6 +20,8 @@
 #include "run/practice.h"
 #include "shell/globals.h"
 #include "storage/level_ids.h"
+#include "storage/level_file.h"
+#include "storage/level_names.h"
 
 namespace voltea {
 
@@ -152,8 +154,14 @@ void obj_prueba_estado::onStep() {
   O_end* end = w.first<O_end>();
   if (!ball || !end || ball->x <= end->x) return;
   Globals& g = globalsOf(w);
-  // Beaten from the start in normal mode: the level as it stands counts as verified.
-  if (s.fromStart && g.save == 0) s.verifiedRevision = s.history.revision();
+  // Beaten from the start in normal mode: the level as it stands counts as verified, and so
+  // does its file when that holds this very level.
+  if (s.fromStart && g.save == 0) {
+    s.verifiedRevision = s.history.revision();
+    auto file = localLevelFile(s.levelName);
+    if (file && !s.unsaved() && w.services().files && w.services().files->exists(*file))
+      markLevelVerified(*w.services().files, *file);
+  }
   if (Sound* sound = w.services().sound) sound->stopAll();
   w.create<O_LEVEL_COMPLETED>(0, 0);
   ball->removeBy(*end);

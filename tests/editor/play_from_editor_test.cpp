@@ -147,11 +147,16 @@ TEST(PlayFromEditor, BeatenFromTheStartTheSavedLevelIsVerified) {
   EXPECT_EQ(loadVerifiedFlag(t.game.files(), "Hecho.cry"), 1) << "ready to upload";
 
   // A change after the run needs a new one.
-  ASSERT_NE(t.place("L_ENE_01", 500, 300), nullptr);
+  ASSERT_NE(t.place("L_ENE_01", 500, 100), nullptr);  // up out of the ball's way
   t.clickOn("obj_jugar_e");  // the panel is still open
   t.clickOn("obj_bt_crear");
   t.game.step();
   EXPECT_EQ(loadVerifiedFlag(t.game.files(), "Hecho.cry"), 0);
+
+  // Saved and then beaten: the file itself is marked, no second save needed.
+  ASSERT_TRUE(editor::playFromEditor(t.w(), true, false));
+  ASSERT_TRUE(t.game.stepUntil([&] { return t.game.count("O_LEVEL_COMPLETED") > 0; }, 3000));
+  EXPECT_EQ(loadVerifiedFlag(t.game.files(), "Hecho.cry"), 1);
 }
 
 TEST(PlayFromEditor, TheToolBarButtonChoosesTheStartAndPracticeMode) {

@@ -57,7 +57,17 @@ bool saveEditorLevel(World& w, const std::string& name) {
   }
   if (name.empty() || name.find_first_of("/\\") != std::string::npos) return false;
   if (!w.services().files) return false;
-  SaveOutcome outcome = saveLevelToLibrary(*w.services().files, name, editorDraft(w));
+  Files& files = *w.services().files;
+  SaveOutcome outcome;
+  auto listed = readLevelList(files);
+  auto file = localLevelFile(name);
+  if (file && std::find(listed.begin(), listed.end(), name) != listed.end()) {
+    // The editor stays open and saves again and again: a name already listed is not listed
+    // once more (My Levels would show the level once per save).
+    if (!saveLevelFile(files, *file, editorDraft(w))) outcome.result = SaveResult::WriteFailed;
+  } else {
+    outcome = saveLevelToLibrary(files, name, editorDraft(w));
+  }
   if (outcome.result == SaveResult::NameRefused) {
     tell(levelNameMessage(outcome.problem));
     return false;
@@ -70,7 +80,7 @@ bool saveEditorLevel(World& w, const std::string& name) {
   uint64_t revision = s.history.revision();
   double flag = revision == s.loadedRevision ? s.loadedFlag : 0;
   if (revision == s.verifiedRevision && flag == kFlagSaved) flag = kFlagVerified;
-  if (auto file = localLevelFile(name)) {
+  if (file) {
     if (flag == kFlagVerified) markLevelVerified(*w.services().files, *file);
     if (flag == kFlagUploaded) markLevelUploaded(*w.services().files, *file);
   }

@@ -72,7 +72,7 @@ TEST(Save, WritesTheLevelListsItAndStaysInTheEditor) {
   EXPECT_EQ(play->song->internal, "Candy_Factory");
 }
 
-TEST(Save, SavingAgainReplacesTheFileAndListsTheNameTwice) {
+TEST(Save, SavingAgainReplacesTheFileResetsTheFlagAndListsTheNameOnce) {
   EditorGame t;
   standing(t, "obj_PMINI_e", 400, 200);
   Files& files = t.game.files();
@@ -95,8 +95,8 @@ TEST(Save, SavingAgainReplacesTheFileAndListsTheNameTwice) {
   Files& f2 = again.game.files();
   EXPECT_EQ(loadVerifiedFlag(f2, "Dos.cry"), 0);
   EXPECT_EQ(loadLevelForEdit(f2, "Dos.cry")->pieces.size(), 2u);
-  EXPECT_EQ(readLevelList(f2), (std::vector<std::string>{"Dos", "Dos"}));
-  EXPECT_EQ(readLevelAmount(f2), 2);
+  EXPECT_EQ(readLevelList(f2), (std::vector<std::string>{"Dos"})) << "listed once, however often saved";
+  EXPECT_EQ(readLevelAmount(f2), 1);
 }
 
 TEST(Save, RefusedAttemptsTellOnceAndKeepTheDialog) {
@@ -227,6 +227,33 @@ TEST(RoundTrip, ASavedLevelPlaysAndOpensAgainForEditing) {
   EXPECT_EQ(items[0]->y, 400);
   EXPECT_FALSE(static_cast<EditorItem*>(items[2])->carried);
   EXPECT_EQ(t.g().lamusica, "life") << "the level keeps its song";
+}
+
+}  // namespace
+}  // namespace voltea
+
+namespace voltea {
+namespace {
+
+TEST(Save, SavingAgainFromTheOpenEditorReplacesTheFileAndListsTheNameOnce) {
+  testing::EditorGame t;
+  ASSERT_NE(t.place("L_PISO_01", 300, 300), nullptr);
+  t.clickOn("ob_bt_gear");
+  for (int i = 0; i < 2; ++i) {
+    t.clickOn("obj_jugar_e");
+    if (i == 0) {
+      t.game.input().typed = "Otra";
+      t.game.step();
+    }
+    t.clickOn("obj_bt_crear");
+    t.game.step();
+    if (i == 0) ASSERT_NE(t.place("L_ENE_01", 500, 300), nullptr);
+  }
+  EXPECT_EQ(readLevelList(t.game.files()), std::vector<std::string>{"Otra"});
+  EXPECT_EQ(readLevelAmount(t.game.files()), 1);
+  auto level = loadLevelForEdit(t.game.files(), "Otra.cry");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->pieces.size(), 2u) << "the second save replaced the first";
 }
 
 }  // namespace

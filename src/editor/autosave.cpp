@@ -91,7 +91,9 @@ std::string recoveryBytes(const LevelDraft& draft) {
 void autosaveTick(World& w) {
   EditSession& s = session(w);
   AutosaveJob& job = jobs()[&w];
-  writeFinished(w, job, false);
+  // Handed to the files the frame after it began: the writer has had a whole frame for a
+  // few milliseconds of work, and the file appears at the same frame in every run.
+  writeFinished(w, job, true);
   if (s.history.revision() == s.autosavedRevision || !s.unsaved()) {
     s.dirtySinceFrame = -1;
     return;

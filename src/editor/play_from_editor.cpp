@@ -181,6 +181,10 @@ void editor::returnStep(World& w) {
   if (!s.restoreAsked) {
     s.restoreAsked = true;
     if (w.restore(s.returnState)) return;
+    // The editor's state did not read back: this fresh editor starts a history of its own.
+    resetSession(w);
+    session(w).history.reset(w);
+    return;
   }
   // The editor stands as it was left.
   s.playing = s.entered = s.restoreAsked = false;

@@ -183,7 +183,9 @@ void editor::returnStep(World& w) {
     if (w.restore(s.returnState)) return;
     // The editor's state did not read back: this fresh editor starts a history of its own.
     resetSession(w);
-    session(w).history.reset(w);
+    EditSession& fresh = session(w);
+    fresh.history.reset(w);
+    fresh.savedRevision = fresh.loadedRevision = fresh.history.revision();
     return;
   }
   // The editor stands as it was left.

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/autosave.h"
+#include "editor/edit_session.h"
 #include "editor/editor_items.h"
+#include "editor/play_from_editor.h"
 #include "editor/editor_kinds.h"
 #include "editor/name_dialog.h"
 #include "editor/palette.h"
 #include "editor/settings_panel.h"
+#include "editor/tool_bar.h"
+#include "menus/menu_button.h"
 #include "platform/engine/world.h"
 #include "play/pieces.h"
 #include "shell/globals.h"
@@ -49,6 +54,14 @@ Rect editor::pictureBox(World& w, const Instance& inst) {
   return box;
 }
 
+bool editor::cursorOnControl(World& w) {
+  double mx = w.mouseX(), my = w.mouseY();
+  bool on = false;
+  w.forEach<MenuButton>([&](MenuButton& b) { on = on || (b.visible && w.bbox(b).contains(mx, my)); });
+  w.forEach<obj_moverr>([&](obj_moverr& m) { on = on || w.bbox(m).contains(mx, my); });
+  return on;
+}
+
 double editor::cursorDistance(World& w, const Instance& inst) {
   Rect b = pictureBox(w, inst);
   double mx = w.mouseX(), my = w.mouseY();
@@ -68,6 +81,11 @@ void ob_editor_camara::fields(FieldVisitor& v) {
 void ob_editor_camara::onCreate() {
   if (!editor::stayOnlyInEditor(*this)) return;
   World& w = world();
+  // Coming back from a run, the editor's state is put back whole; otherwise a fresh visit.
+  if (!editor::returningFromPlay(w)) {
+    editor::forgetAutosave(w);
+    editor::resetSession(w);
+  }
   Globals& g = globalsOf(w);
   g.modetool = 0;
   g.grid = 1;

@@ -73,6 +73,9 @@ bool previewRunning(World& w);
 double snapDown(double v, double cell);
 // The bounding box of the instance's whole picture (its frame, scaled and turned).
 Rect pictureBox(World& w, const Instance& inst);
+// Whether the cursor is on a shown button of the editor (or the scroll handle): a press
+// there is the button's, not the pieces' under it.
+bool cursorOnControl(World& w);
 // Distance from the instance's picture box to the cursor (0 inside it).
 double cursorDistance(World& w, const Instance& inst);
 

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "editor/edit_session.h"
 #include "editor/editor_core.h"
 #include "editor/editor_kinds.h"
+#include "editor/selection.h"
 #include "editor/tool_bar.h"
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
@@ -68,6 +70,19 @@ void EditorItem::fields(FieldVisitor& v) {
   v.field("pressCount", pressCount);
   v.field("pressTimer", pressTimer);
   v.field("createdFrame", createdFrame);
+  v.field("uid", uid);
+  v.field("selected", selected);
+  v.field("scaleBox", scaleBox);
+  v.field("following", following);
+  v.field("groupX", groupX);
+  v.field("groupY", groupY);
+}
+
+void EditorItem::onDraw(Renderer& r) {
+  drawSelf(r);
+  if (!selected) return;
+  Rect b = editor::pictureBox(world(), *this);
+  r.drawRect(b.left - 2, b.top - 2, b.right + 2, b.bottom + 2, Color{0, 230, 255}, 0.9, true);
 }
 
 void EditorItem::onCreate() {
@@ -86,6 +101,15 @@ void EditorItem::onCreate() {
   pressCount = 0;
   pressTimer = 0;
   createdFrame = static_cast<double>(world().frame());
+  editor::EditSession& s = editor::session(world());
+  uid = s.nextUid++;
+  if (!s.applying) s.touched = true;
+}
+
+void EditorItem::onDestroy() {
+  if (!editor::inEditorRoom(*this)) return;
+  editor::EditSession& s = editor::session(world());
+  if (!s.applying) s.touched = true;
 }
 
 bool EditorItem::underCursor() const {
@@ -96,6 +120,7 @@ bool EditorItem::underCursor() const {
 
 void EditorItem::onGlobalMousePressed(MouseButton b) {
   if (!alive() || createdFrame == static_cast<double>(world().frame()) || !underCursor()) return;
+  if (editor::cursorOnControl(world())) return;
   pressedOver(b);
 }
 
@@ -126,10 +151,20 @@ void EditorItem::turnTowardCursor() {
   if (t.rotationShowsIndicator) showRightAngleIndicator(world(), isRightAngle(angle));
 }
 
+void EditorItem::startScaling() {
+  scaling = true;
+  Rect b = editor::pictureBox(world(), *this);
+  scaleBox = {b.left, b.top, b.right, b.bottom};
+}
+
 void EditorItem::sizeByCursor() {
   if (!scaling) return;
   Globals& g = globalsOf(world());
-  double d = editor::cursorDistance(world(), *this);
+  if (scaleBox.size() != 4) startScaling();
+  double mx = world().mouseX(), my = world().mouseY();
+  double dx = std::max({scaleBox[0] - mx, 0.0, mx - scaleBox[2]});
+  double dy = std::max({scaleBox[1] - my, 0.0, my - scaleBox[3]});
+  double d = std::hypot(dx, dy);
   if (auto s = scaleForDistance(d, static_cast<int>(g.grid))) xscale = *s;
   yscale = xscale;
   if (traits().scalingSetsGlobal) g.escala = xscale;
@@ -158,6 +193,10 @@ void EditorItem::pressedOver(MouseButton b) {
   }
   countPress();
   clickPending = true;
+  int tool = static_cast<int>(globalsOf(world()).modetool);
+  if (selected) {
+    if (obj_seleccion* group = editor::selector(world()); group && group->groupPress(*this, tool)) return;
+  }
   switch (static_cast<int>(globalsOf(world()).modetool)) {
     case 0: carried = true; break;
     case 1: destroy(); break;
@@ -165,7 +204,7 @@ void EditorItem::pressedOver(MouseButton b) {
       if (t.copies) world().create(kind(), x + 32, y);
       break;
     case 3: if (t.rotates) rotating = true; break;
-    case 4: if (t.scales) scaling = true; break;
+    case 4: if (t.scales) startScaling(); break;
     default: break;
   }
 }

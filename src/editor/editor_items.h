@@ -2,6 +2,7 @@
 // The editor's placeable pieces, one kind per stored identifier, and its two markers: carried
 // by the cursor, snapped when let go, moved, removed, copied, turned and sized by the tools.
 #include <string>
+#include <vector>
 
 #include "platform/engine/instance.h"
 #include "platform/engine/kind_registry.h"
@@ -43,17 +44,27 @@ class EditorItem : public Instance {
   double pressCount = 0;
   double pressTimer = 0;
   double createdFrame = -1;  // a press in the frame it was made in is the one that made it
+  double uid = 0;            // names the piece across undo and redo; also its place in the save order
+  bool selected = false;     // inside the latest selection box
+  // The picture box when the scale tool took the piece: distances are measured from it, not
+  // from the box that grows with the scale.
+  std::vector<double> scaleBox;
+  bool following = false;    // moves with the piece a group gesture works on
+  double groupX = 0, groupY = 0;  // its place from that piece
 
   void fields(FieldVisitor& v) override;
   void onCreate() override;
+  void onDestroy() override;
   void onStep() override;
   void onGlobalMousePressed(MouseButton b) override;
   void onGlobalMouseReleased(MouseButton b) override;
+  void onDraw(Renderer& r) override;
 
   virtual ItemTraits traits() const { return {}; }
   // "Over the piece" means inside its bounding box, edges included: the pieces' play masks
   // leave out corners where the cursor carries some of them.
   bool underCursor() const;
+  void startScaling();
 
  private:
   void pressedOver(MouseButton b);

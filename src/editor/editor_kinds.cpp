@@ -12,6 +12,10 @@ void registerEditorKinds(KindRegistry& k) {
   editor::registerSettingsKinds(k);
   editor::registerSaveKinds(k);
   editor::registerGridEditorKinds(k);
+  editor::registerHistoryKinds(k);
+  editor::registerSelectionKinds(k);
+  editor::registerPlayKinds(k);
+  editor::registerGridLevelKinds(k);
 }
 
 }  // namespace voltea

@@ -11,5 +11,9 @@ void registerPaletteKinds(KindRegistry& k);
 void registerSettingsKinds(KindRegistry& k);
 void registerSaveKinds(KindRegistry& k);
 void registerGridEditorKinds(KindRegistry& k);
+void registerHistoryKinds(KindRegistry& k);
+void registerSelectionKinds(KindRegistry& k);
+void registerPlayKinds(KindRegistry& k);
+void registerGridLevelKinds(KindRegistry& k);
 
 }  // namespace voltea::editor

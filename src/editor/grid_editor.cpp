@@ -1,6 +1,7 @@
 #include "editor/grid_editor.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <vector>
 
@@ -43,36 +44,79 @@ std::string number(double v) {
 void obj_control_e::fields(FieldVisitor& v) {
   Instance::fields(v);
   v.field("shift", shift);
-  v.field("itemactual", itemactual);
+  v.field("started", started);
 }
 
 void obj_control_e::onRoomStart() {
   World& w = world();
   if (Files* files = w.services().files) ensureLibrary(*files);
   shift = false;
-  itemactual = 1;
+  // Back from the piece menu the room is the one that was kept: its choice and history stay.
+  if (started) return;
+  started = true;
+  // The floor piece until another is chosen in the piece menu.
+  globalsOf(w).itemactual = kFloorEntry;
+  stroke_.clear();
+  undo_.clear();
+  redo_.clear();
   // Pieces hold still here: the menus' speed would scroll them away.
   globalsOf(w).velocidad = -1;
 }
 
+const char* editor::gridEntryObject(int number) {
+  static constexpr const char* kObjects[] = {
+#define VOLTEA_GRID_OBJECT(N, PLAY) #PLAY,
+      VOLTEA_GRID_ENTRIES(VOLTEA_GRID_OBJECT)
+#undef VOLTEA_GRID_OBJECT
+  };
+  if (number < 1 || number > static_cast<int>(std::size(kObjects))) return nullptr;
+  return kObjects[number - 1];
+}
+
+bool editor::isGridPiece(const Instance& inst) {
+  const std::string& name = inst.kindInfo().name;
+  for (int n = 1; gridEntryObject(n); ++n)
+    if (name == gridEntryObject(n)) return true;
+  return false;
+}
+
+namespace {
+
+bool overlapping(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
 void obj_control_e::placePiece(double px, double py) {
   World& w = world();
+  const char* object = editor::gridEntryObject(static_cast<int>(globalsOf(w).itemactual));
+  const KindInfo* kind = w.kinds().byName(object ? object : "PISO_01");
+  if (!kind) return;
   double gx = std::round(px / kCell) * kCell, gy = std::round(py / kCell) * kCell;
+  Instance* piece = w.create(kind->number, gx, gy);
+  if (!piece) return;
+  // A piece larger than a cell would cover its neighbours: it goes only where it is free.
+  Rect box = w.bbox(*piece);
   bool taken = false;
-  w.forEach<PISO_01>([&](PISO_01& p) {
-    if (p.x == gx && p.y == gy) taken = true;
-  });
-  if (taken) return;
-  w.create<PISO_01>(gx, gy);
+  for (const auto& p : w.instances())
+    if (p.get() != piece && p->alive() && editor::isGridPiece(*p) && overlapping(w.bbox(*p), box)) taken = true;
+  if (taken) {
+    piece->destroy();
+    return;
+  }
+  stroke_.push_back({true, kind->number, gx, gy});
 }
 
 void obj_control_e::removePiecesAt(double px, double py) {
   World& w = world();
   std::vector<Instance*> hit;
-  w.forEach<PISO_01>([&](PISO_01& p) {
-    if (w.bbox(p).contains(px, py)) hit.push_back(&p);
-  });
-  for (Instance* p : hit) p->destroy();
+  for (const auto& p : w.instances())
+    if (p->alive() && editor::isGridPiece(*p) && w.bbox(*p).contains(px, py)) hit.push_back(p.get());
+  for (Instance* p : hit) {
+    stroke_.push_back({false, p->kind(), p->x, p->y});
+    p->destroy();
+  }
 }
 
 void obj_control_e::onStep() {
@@ -82,6 +126,7 @@ void obj_control_e::onStep() {
   double mx = w.mouseX(), my = w.mouseY();
   const ButtonState& left = in.button(MouseButton::Left);
   const ButtonState& right = in.button(MouseButton::Right);
+  if (in.key(Key::Ctrl).held) return;  // Ctrl with a key is a command, not painting
   if (shift ? left.held : left.pressed) placePiece(mx, my);
   if (shift ? right.held : right.pressed) removePiecesAt(mx, my);
   if (in.key(Key::Space).held) {
@@ -92,7 +137,60 @@ void obj_control_e::onStep() {
   }
 }
 
+void obj_control_e::onEndStep() {
+  // A stroke ends when no button paints any more.
+  const InputState& in = world().input();
+  if (stroke_.empty() || in.button(MouseButton::Left).held || in.button(MouseButton::Right).held) return;
+  undo_.push_back(std::move(stroke_));
+  stroke_.clear();
+  redo_.clear();
+}
+
+void obj_control_e::applyStroke(const Stroke& stroke, bool forward) {
+  World& w = world();
+  auto apply = [&](const Change& c) {
+    bool add = c.added == forward;
+    if (add) {
+      w.create(c.kind, c.x, c.y);
+      return;
+    }
+    for (const auto& p : w.instances()) {
+      if (p->alive() && p->kind() == c.kind && p->x == c.x && p->y == c.y) {
+        p->destroy();
+        break;
+      }
+    }
+  };
+  if (forward)
+    for (const Change& c : stroke) apply(c);
+  else
+    for (auto it = stroke.rbegin(); it != stroke.rend(); ++it) apply(*it);
+}
+
+bool obj_control_e::undo() {
+  if (undo_.empty()) return false;
+  applyStroke(undo_.back(), false);
+  redo_.push_back(std::move(undo_.back()));
+  undo_.pop_back();
+  return true;
+}
+
+bool obj_control_e::redo() {
+  if (redo_.empty()) return false;
+  applyStroke(redo_.back(), true);
+  undo_.push_back(std::move(redo_.back()));
+  redo_.pop_back();
+  return true;
+}
+
 void obj_control_e::onKeyPressed(Key key) {
+  const InputState& in = world().input();
+  if (in.key(Key::Ctrl).held) {
+    if (key == Key::Z && in.key(Key::Shift).held) redo();
+    else if (key == Key::Z) undo();
+    else if (key == Key::Y) redo();
+    return;
+  }
   if (key == Key::P) saveAndLeave();
   if (key == Key::E) openPieceMenu();
 }
@@ -149,7 +247,12 @@ void obj_control_e::openPieceMenu() {
 
 void obj_control_e::discardPieces() {
   // The room is kept in memory between visits; a discarded one comes back without pieces.
-  world().destroyAll(PISO_01::kKindNumber);
+  World& w = world();
+  for (const auto& p : w.instances())
+    if (p->alive() && editor::isGridPiece(*p)) p->destroy();
+  stroke_.clear();
+  undo_.clear();
+  redo_.clear();
 }
 
 // ---- Camera, grid lines and position bar --------------------------------------------------
@@ -204,7 +307,10 @@ void obj_barra_nivel_e::onDraw(Renderer& r) {
   TextStyle hint;
   hint.size = 14;
   hint.outlineWidth = 2;
-  r.drawText(left + 284, top + 8, "Clic: poner   Mayús: pintar   Clic derecho: quitar   Espacio: mover   E: piezas   P: guardar   Esc: salir", hint);
+  // Two rows beside the bar: each fits the view.
+  r.drawText(left + 284, top - 2, "Clic: poner   Mayús: pintar   Clic derecho: quitar", hint);
+  r.drawText(left + 284, top + 16, "Espacio: mover   E: piezas   P: guardar   Esc: salir", hint);
+  r.drawText(left, top + 40, "Ctrl+Z: deshacer   Ctrl+Y: rehacer", hint);
 }
 
 // ---- Piece menu ---------------------------------------------------------------------------
@@ -233,6 +339,7 @@ void GridMenuEntry::fields(FieldVisitor& v) {
 void GridMenuEntry::onCreate() {
   sprite = world().sprites().find("spr_grid_entry");
   imageSpeed = 0;
+  selected = number() == globalsOf(world()).itemactual;
 }
 
 void GridMenuEntry::onStep() {
@@ -250,10 +357,11 @@ void GridMenuEntry::onStep() {
 
 void GridMenuEntry::onMousePressed(MouseButton b) {
   if (b != MouseButton::Left) return;
-  // The choice is shown here; placement always uses the floor piece.
   for (const auto& p : world().instances())
     if (auto* e = dynamic_cast<GridMenuEntry*>(p.get())) e->selected = false;
   selected = true;
+  // The grid editor places this piece from now on.
+  globalsOf(world()).itemactual = number();
 }
 
 void GridMenuEntry::onDraw(Renderer& r) {

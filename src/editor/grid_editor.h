@@ -2,6 +2,7 @@
 // The grid editor: floor pieces painted on a 16-pixel grid, a piece menu in a room of its
 // own, and a plain-text save of the whole room.
 #include <string>
+#include <vector>
 
 #include "menus/menu_button.h"
 #include "platform/engine/instance.h"
@@ -22,18 +23,24 @@ class obj_control_e : public Instance {
   VOLTEA_KIND(obj_control_e, 669)
  public:
   static constexpr double kCell = 16;
+  static constexpr double kFloorEntry = 7;  // PISO_01 in the piece menu
   bool shift = false;
-  double itemactual = 1;  // the piece-menu choice: recorded, placement always uses PISO_01
+  bool started = false;  // its room has started once
   obj_control_e() { visible = false; }
   void fields(FieldVisitor& v) override;
   void onRoomStart() override;
   void onStep() override;
+  void onEndStep() override;
   void onKeyPressed(Key key) override;
   void onKeyReleased(Key key) override;
 
-  // A floor piece at the grid place nearest (x, y), unless one stands there already.
+  // The chosen piece at the grid place nearest (x, y), unless it would overlap a piece.
   void placePiece(double x, double y);
   void removePiecesAt(double x, double y);
+  // One stroke (press to release) is one step.
+  bool undo();
+  bool redo();
+  size_t undoSteps() const { return undo_.size(); }
   // The saved form: the object count, then x, y and kind number of every object.
   static std::string savedForm(World& w);
 
@@ -42,7 +49,24 @@ class obj_control_e : public Instance {
   void askAndLeave();
   void openPieceMenu();
   void discardPieces();
+  struct Change {
+    bool added;  // else removed
+    int kind;
+    double x, y;
+  };
+  using Stroke = std::vector<Change>;
+  void applyStroke(const Stroke& stroke, bool forward);
+  // Kept with the room while the piece menu is open; not part of snapshots.
+  Stroke stroke_;
+  std::vector<Stroke> undo_, redo_;
 };
+
+namespace editor {
+// The play object that piece-menu entry `number` stands for; null outside 1 to 28.
+const char* gridEntryObject(int number);
+// Whether `inst` is a piece placed in the grid editor (not one of its own objects).
+bool isGridPiece(const Instance& inst);
+}  // namespace editor
 
 // What the grid editor's view follows; Space makes it jump to the cursor.
 class obj_cam : public Instance {
@@ -97,6 +121,16 @@ class GridMenuEntry : public Instance {
   int picture_ = -1;
 };
 
+// The 28 entries of the piece menu, by number, with the play object each stands for.
+#define VOLTEA_GRID_ENTRIES(X)                                                                      \
+  X(001, O_MINIS) X(002, O_NORMALES) X(003, P_FLYNG) X(004, O_GRANDE) X(005, O_DESTRUYE)             \
+  X(006, O_CREA) X(007, PISO_01) X(008, O_ENE_01) X(009, O_ENE_03) X(010, O_DECO_002)                \
+  X(011, O_VELOCIDAD_X0) X(012, O_VELOCIDAD_X1) X(013, O_VELOCIDAD_X2) X(014, O_VELOCIDAD_X3)        \
+  X(015, O_VELOCIDAD_X4) X(016, O_VELOCIDAD_X5) X(017, O_VELOCIDAD_X10) X(018, O_TEMA_AZUL)          \
+  X(019, O_TEMA_VIOLETA) X(020, O_TEMA_NARANJA) X(021, O_TEMA_CIELO) X(022, O_TEMA_VERDE)            \
+  X(023, O_TEMA_MORADITO) X(024, O_TEMA_ROSA) X(025, O_ENE_02) X(026, O_ENE_04) X(027, O_ENE_05)     \
+  X(028, O_DECO_006)
+
 #define VOLTEA_GRID_ENTRY(N, PLAY)                                    \
   class obj_item##N : public GridMenuEntry {                          \
     VOLTEA_KIND(obj_item##N, 671 + (1##N - 1000))                     \
@@ -105,34 +139,7 @@ class GridMenuEntry : public Instance {
     const char* playObject() const override { return #PLAY; }         \
   };
 
-VOLTEA_GRID_ENTRY(001, O_MINIS)
-VOLTEA_GRID_ENTRY(002, O_NORMALES)
-VOLTEA_GRID_ENTRY(003, P_FLYNG)
-VOLTEA_GRID_ENTRY(004, O_GRANDE)
-VOLTEA_GRID_ENTRY(005, O_DESTRUYE)
-VOLTEA_GRID_ENTRY(006, O_CREA)
-VOLTEA_GRID_ENTRY(007, PISO_01)
-VOLTEA_GRID_ENTRY(008, O_ENE_01)
-VOLTEA_GRID_ENTRY(009, O_ENE_03)
-VOLTEA_GRID_ENTRY(010, O_DECO_002)
-VOLTEA_GRID_ENTRY(011, O_VELOCIDAD_X0)
-VOLTEA_GRID_ENTRY(012, O_VELOCIDAD_X1)
-VOLTEA_GRID_ENTRY(013, O_VELOCIDAD_X2)
-VOLTEA_GRID_ENTRY(014, O_VELOCIDAD_X3)
-VOLTEA_GRID_ENTRY(015, O_VELOCIDAD_X4)
-VOLTEA_GRID_ENTRY(016, O_VELOCIDAD_X5)
-VOLTEA_GRID_ENTRY(017, O_VELOCIDAD_X10)
-VOLTEA_GRID_ENTRY(018, O_TEMA_AZUL)
-VOLTEA_GRID_ENTRY(019, O_TEMA_VIOLETA)
-VOLTEA_GRID_ENTRY(020, O_TEMA_NARANJA)
-VOLTEA_GRID_ENTRY(021, O_TEMA_CIELO)
-VOLTEA_GRID_ENTRY(022, O_TEMA_VERDE)
-VOLTEA_GRID_ENTRY(023, O_TEMA_MORADITO)
-VOLTEA_GRID_ENTRY(024, O_TEMA_ROSA)
-VOLTEA_GRID_ENTRY(025, O_ENE_02)
-VOLTEA_GRID_ENTRY(026, O_ENE_04)
-VOLTEA_GRID_ENTRY(027, O_ENE_05)
-VOLTEA_GRID_ENTRY(028, O_DECO_006)
+VOLTEA_GRID_ENTRIES(VOLTEA_GRID_ENTRY)
 #undef VOLTEA_GRID_ENTRY
 
 }  // namespace voltea

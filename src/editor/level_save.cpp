@@ -1,28 +1,47 @@
 #include "editor/level_save.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "editor/autosave.h"
+#include "editor/edit_session.h"
 #include "editor/editor_items.h"
+#include "editor/history_control.h"
 #include "platform/engine/world.h"
 #include "shell/globals.h"
 #include "storage/level_ids.h"
+#include "storage/level_names.h"
 #include "storage/library.h"
 
 namespace voltea {
 
-LevelDraft editorDraft(World& w) {
+LevelDraft editorDraftHeader(World& w) {
   Globals& g = globalsOf(w);
   LevelDraft draft;
   draft.width = w.roomWidth();
   draft.musicType = static_cast<int>(g.musicaOnline);
   draft.song = g.lamusica;
+  return draft;
+}
+
+LevelDraft editorDraft(World& w) {
+  LevelDraft draft = editorDraftHeader(w);
+  // In the order the pieces were first made: a piece that an undo brings back keeps its place.
+  std::vector<std::pair<double, LevelRecord>> ordered;
   w.forEach<EditorItem>([&](EditorItem& item) {
     auto id = identifierOfEditorKind(item.kindInfo().name);
     if (!id) return;  // markers are never stored
-    draft.records.push_back({item.x, item.y, item.xscale, item.yscale, item.angle, std::string(*id)});
+    ordered.push_back({item.uid, {item.x, item.y, item.xscale, item.yscale, item.angle, std::string(*id)}});
   });
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  draft.records.reserve(ordered.size());
+  for (auto& [uid, record] : ordered) draft.records.push_back(std::move(record));
   return draft;
 }
 
 bool saveEditorLevel(World& w, const std::string& name) {
+  editor::commitEdits(w);
   Globals& g = globalsOf(w);
   Dialogs* dialogs = w.services().dialogs;
   auto tell = [dialogs](std::string_view text) {
@@ -38,7 +57,17 @@ bool saveEditorLevel(World& w, const std::string& name) {
   }
   if (name.empty() || name.find_first_of("/\\") != std::string::npos) return false;
   if (!w.services().files) return false;
-  SaveOutcome outcome = saveLevelToLibrary(*w.services().files, name, editorDraft(w));
+  Files& files = *w.services().files;
+  SaveOutcome outcome;
+  auto listed = readLevelList(files);
+  auto file = localLevelFile(name);
+  if (file && std::find(listed.begin(), listed.end(), name) != listed.end()) {
+    // The editor stays open and saves again and again: a name already listed is not listed
+    // once more (My Levels would show the level once per save).
+    if (!saveLevelFile(files, *file, editorDraft(w))) outcome.result = SaveResult::WriteFailed;
+  } else {
+    outcome = saveLevelToLibrary(files, name, editorDraft(w));
+  }
   if (outcome.result == SaveResult::NameRefused) {
     tell(levelNameMessage(outcome.problem));
     return false;
@@ -47,6 +76,17 @@ bool saveEditorLevel(World& w, const std::string& name) {
     tell(kSaveFailedText);
     return false;
   }
+  editor::EditSession& s = editor::session(w);
+  uint64_t revision = s.history.revision();
+  double flag = revision == s.loadedRevision ? s.loadedFlag : 0;
+  if (revision == s.verifiedRevision && flag == kFlagSaved) flag = kFlagVerified;
+  if (file) {
+    if (flag == kFlagVerified) markLevelVerified(*w.services().files, *file);
+    if (flag == kFlagUploaded) markLevelUploaded(*w.services().files, *file);
+  }
+  s.savedRevision = revision;
+  s.levelName = name;
+  editor::dropRecovery(w);
   return true;
 }
 

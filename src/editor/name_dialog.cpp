@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "editor/edit_session.h"
 #include "editor/editor_core.h"
 #include "editor/editor_kinds.h"
 #include "editor/level_save.h"
@@ -12,7 +13,7 @@
 namespace voltea {
 
 namespace {
-constexpr const char* kLevelListRoom = "roo_view_levels";
+constexpr double kSavedNoticeFrames = 60;
 constexpr Color kSelectedGrey = Color::rgb(0x808080);
 }  // namespace
 
@@ -22,6 +23,8 @@ void obj_jugar_e::fields(FieldVisitor& v) {
   PanelButton::fields(v);
   v.field("dialogOpen", dialogOpen);
   v.field("savePending", savePending);
+  v.field("savedName", savedName);
+  v.field("savedNotice", savedNotice);
 }
 
 void obj_jugar_e::onCreate() {
@@ -47,8 +50,12 @@ void obj_jugar_e::openDialog() {
   World& w = world();
   dialogOpen = true;
   editor::closeMusicChooser(w);
-  if (w.count<obj_levelname>() == 0)
-    w.create<obj_levelname>(editor::viewLeft(w) + obj_levelname::kViewX, editor::kViewTop + obj_levelname::kViewY);
+  if (w.count<obj_levelname>() == 0) {
+    auto* field = w.create<obj_levelname>(editor::viewLeft(w) + obj_levelname::kViewX,
+                                          editor::kViewTop + obj_levelname::kViewY);
+    // Saving again is one press: the name it was opened or last saved under is there.
+    if (field) field->text = editor::session(w).levelName;
+  }
 }
 
 void obj_jugar_e::onStep() {
@@ -58,10 +65,29 @@ void obj_jugar_e::onStep() {
   World& w = world();
   obj_levelname* field = w.first<obj_levelname>();
   if (!field) return;
-  if (saveEditorLevel(w, field->text)) {
-    int list = w.rooms().find(kLevelListRoom);
-    if (w.rooms().valid(list)) w.gotoRoom(list);
+  std::string name = field->text;
+  if (saveEditorLevel(w, name)) {
+    // The editor stays open with its history: the level can be played, changed and saved on.
+    closeDialog();
+    savedName = name;
+    savedNotice = kSavedNoticeFrames;
   }
+}
+
+void obj_jugar_e::onEndStep() {
+  PanelButton::onEndStep();
+  if (savedNotice > 0) --savedNotice;
+}
+
+void obj_jugar_e::onDraw(Renderer& r) {
+  if (visible) drawSelf(r);
+  if (savedNotice <= 0) return;
+  TextStyle style;
+  style.size = 22;
+  style.align = TextAlign::Center;
+  style.fill = Color{140, 255, 60};
+  double left = editor::viewLeft(world());
+  r.drawText(left + editor::kViewWidth / 2, editor::kViewTop + 420, std::string(kSavedText) + ": " + savedName, style);
 }
 
 bool editor::nameDialogOpen(World& w) {

@@ -20,9 +20,13 @@ class obj_jugar_e : public PanelButton {
  public:
   bool dialogOpen = false;
   bool savePending = false;
+  std::string savedName;   // shown for a moment after a save
+  double savedNotice = 0;  // frames left to show it
   void fields(FieldVisitor& v) override;
   void onCreate() override;
   void onStep() override;
+  void onEndStep() override;
+  void onDraw(Renderer& r) override;
   void onMousePressed(MouseButton b) override;
   void openDialog();
   void closeDialog() { dialogOpen = false; }

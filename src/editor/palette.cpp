@@ -1,5 +1,8 @@
 #include "editor/palette.h"
 
+#include <string>
+#include <vector>
+
 #include "editor/editor_core.h"
 #include "editor/editor_kinds.h"
 #include "platform/engine/world.h"
@@ -11,6 +14,9 @@ namespace {
 constexpr double kColumnCentre = editor::kPaletteWidth / 2;
 constexpr double kPictureBox = 56;  // the piece's picture fits in this square
 constexpr Color kColumnColor{14, 12, 34};
+// Labels fit the slot right of the picture: at this size, this many letters a line.
+constexpr int kLabelSize = 13;
+constexpr size_t kLabelChars = 9;
 }  // namespace
 
 // ---- Scroll -------------------------------------------------------------------------------
@@ -85,7 +91,8 @@ bool PaletteEntry::mayCreate() const {
 bool L_Strartpos::mayCreate() const { return world().count<obj_starposs>() == 0; }
 
 void PaletteEntry::onMousePressed(MouseButton b) {
-  if (b != MouseButton::Left || !mayCreate()) return;
+  // A hidden entry (scrolled out under an arrow) is not there for the cursor.
+  if (b != MouseButton::Left || !visible || !mayCreate()) return;
   world().create(creates(), world().mouseX() - 25, world().mouseY() - 25);
 }
 
@@ -100,10 +107,35 @@ void PaletteEntry::onDraw(Renderer& r) {
   r.drawSprite(picture_, 0, left + s.originX * k + (kPictureBox - s.width * k) / 2, top + s.originY * k, k, k, 0,
                Color{255, 255, 255}, 1);
   TextStyle label;
-  label.size = 15;
+  label.size = kLabelSize;
   label.outlineWidth = 1;
   label.align = TextAlign::Left;
-  r.drawText(x + 10, y - 9, this->label(), label);
+  std::vector<std::string> lines = editor::wrapLabel(this->label(), kLabelChars);
+  double first = y - kLabelSize * lines.size() / 2.0 - 2;
+  for (size_t i = 0; i < lines.size(); ++i) r.drawText(x + 8, first + kLabelSize * i, lines[i], label);
+}
+
+std::vector<std::string> editor::wrapLabel(const std::string& text, size_t perLine) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && line.size() + 1 + word.size() > perLine) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ')
+      flushWord();
+    else
+      word += c;
+  }
+  flushWord();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 void editor::registerPaletteKinds(KindRegistry& k) {

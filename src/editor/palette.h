@@ -1,10 +1,19 @@
 #pragma once
 // The palette: one entry per placeable kind in a column that scrolls up and down in its own
 // view. A press on an entry creates a new piece under the cursor, already carried.
+#include <string>
+#include <vector>
+
 #include "platform/engine/instance.h"
 #include "platform/engine/kind_registry.h"
 
 namespace voltea {
+
+namespace editor {
+// Breaks a label into lines of at most `perLine` characters at its spaces (a longer word
+// keeps a line of its own).
+std::vector<std::string> wrapLabel(const std::string& text, size_t perLine);
+}  // namespace editor
 
 // What the palette view follows: only its y changes.
 class obj_scroll : public Instance {

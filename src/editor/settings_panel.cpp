@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/autosave.h"
+#include "editor/edit_session.h"
 #include "editor/editor_core.h"
+#include "editor/history_control.h"
 #include "editor/editor_items.h"
 #include "editor/editor_kinds.h"
 #include "editor/name_dialog.h"
@@ -39,6 +42,7 @@ void obj_tema_e::act() {
 void obj_musica_e::fields(FieldVisitor& v) {
   PanelButton::fields(v);
   v.field("chooserOpen", chooserOpen);
+  v.field("shownSong", shownSong);
 }
 
 void obj_musica_e::onCreate() {
@@ -74,7 +78,13 @@ void obj_musica_e::onStep() {
   int last = static_cast<int>(songs.size()) - 1;
   if (g.esong > last) g.esong = 0;
   if (g.esong < 0) g.esong = last;
+  if (g.esong == shownSong && !g.lamusica.empty()) return;
   g.lamusica = std::string(songs[static_cast<size_t>(g.esong)].internal);
+  shownSong = g.esong;
+}
+
+void editor::keepChosenSong(World& w) {
+  w.forEach<obj_musica_e>([&](obj_musica_e& m) { m.shownSong = globalsOf(w).esong; });
 }
 
 void obj_musica_e::onDraw(Renderer& r) {
@@ -108,6 +118,16 @@ void MusicArrow::act() {
 void obj_salir_e::act() {
   World& w = world();
   Globals& g = globalsOf(w);
+  editor::commitEdits(w);
+  if (editor::session(w).unsaved()) {
+    Dialogs* dialogs = w.services().dialogs;
+    if (!dialogs || !dialogs->question(editor::kLeaveQuestion)) return;
+    // Left unsaved on purpose: the next visit still offers it back.
+    editor::writeRecoveryNow(w);
+  } else {
+    editor::dropRecovery(w);
+  }
+  editor::endSession(w);
   g.nivelentra = 0;
   // Entered without a menu before it (a test run straight into the editor): the main menu.
   int back = w.rooms().valid(g.roomexit) ? g.roomexit : w.rooms().find("MENU_01");

@@ -32,6 +32,7 @@ class obj_musica_e : public PanelButton {
   VOLTEA_KIND(obj_musica_e, 658)
  public:
   bool chooserOpen = false;
+  double shownSong = -1;  // the index `lamusica` was last set from
   void fields(FieldVisitor& v) override;
   void onCreate() override;
   void onStep() override;
@@ -108,6 +109,8 @@ namespace editor {
 // Ends a running preview: sound off, the level and camera as before it, the panel open.
 void stopPreview(World& w);
 void closeMusicChooser(World& w);
+// The song in `lamusica` stays as it is until the player picks another.
+void keepChosenSong(World& w);
 }  // namespace editor
 
 }  // namespace voltea

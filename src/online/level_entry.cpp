@@ -1,5 +1,6 @@
 #include "online/level_entry.h"
 
+#include "editor/grid_level.h"
 #include "menus/screen_map.h"
 #include "online/level_list_controls.h"
 #include "online/online_messages.h"
@@ -66,17 +67,20 @@ void obj_nivelJugable::clickMine() {
     return;
   }
   auto file = localLevelFile(nivel);
-  if (!files || !file || !files->exists(*file)) return;
+  // Grid editor levels have only their plain form; they play in a room of their own.
+  bool grid = files && editor::isGridLevel(*files, nivel);
+  if (!files || !file || (!files->exists(*file) && !grid)) return;
   if (toggleOn<obj_borrador>(world())) {
     // Nothing is deleted without a yes.
     Dialogs* dialogs = world().services().dialogs;
     if (!dialogs || !dialogs->question(deleteQuestion(nivel))) return;
     scr_deleter(*files, nivel);
+    if (grid) editor::removeGridLevelFile(*files, nivel);
     world().restartRoom();
     return;
   }
   g.thelevel = nivel;
-  openScreen(world(), "roo_level");
+  openScreen(world(), grid ? kGridPlayRoom : "roo_level");
 }
 
 void obj_nivelJugable::startDownload() {

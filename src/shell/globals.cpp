@@ -36,6 +36,7 @@ void Globals::fields(FieldVisitor& v) {
   v.field("esong", esong);
   v.field("musicaOnline", musicaOnline);
   v.field("roomactual", RoomRef{roomactual});
+  v.field("itemactual", itemactual);
   v.field("usuario", usuario);
   v.field("contra", Secret{contra});
   v.field("cuenta", cuenta);

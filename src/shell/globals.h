@@ -48,6 +48,7 @@ struct Globals final : FieldSet {
   double esong = 0;
   double musicaOnline = 0;
   int roomactual = -1;
+  double itemactual = 7;  // grid editor: the piece-menu entry that is placed
 
   // Account and level-list forms.
   std::string usuario, contra, cuenta;

@@ -1,5 +1,7 @@
 #include "storage/level_loaders.h"
 
+#include "editor/edit_load.h"
+#include "editor/edit_session.h"
 #include "editor/editor_items.h"
 #include "platform/engine/world.h"
 #include "play/music_controller.h"
@@ -7,6 +9,7 @@
 #include "shell/globals.h"
 #include "storage/level_file.h"
 #include "storage/level_names.h"
+#include "storage/scrambler.h"
 
 namespace voltea {
 
@@ -59,24 +62,18 @@ void obj_control_load::onRoomStart() {
   silence(w);
   // A name listed without a readable file (the grid editor stores some levels in another
   // form) still opens the editor, with whatever pieces could be read: here none.
-  std::optional<EditLevel> level;
-  if (auto file = levelFileOf(g.thelevel); file && w.services().files)
-    level = loadLevelForEdit(*w.services().files, *file);
-  double width = w.roomWidth();
-  if (level) {
-    for (const LevelPiece& p : level->pieces) {
-      // Editor pieces are known by name only; the registry numbers them.
-      const KindInfo* kind = w.kinds().byName(std::string(p.kind.name));
-      if (!kind) continue;
-      LevelPiece numbered = p;
-      numbered.kind.number = kind->number;
-      Instance* inst = createPiece(w, numbered);
-      if (!inst) continue;
-      if (auto* item = dynamic_cast<EditorItem*>(inst)) item->carried = false;  // let go where stored
-      width = std::max(width, w.bbox(*inst).right);
-    }
+  std::optional<std::string> plain;
+  if (auto file = levelFileOf(g.thelevel); file && w.services().files) plain = readScrambled(*w.services().files, *file);
+  editor::EditSession& s = editor::session(w);
+  if (plain) {
+    // The level keeps its width, music and flag: saved unchanged, it plays as before.
+    editor::EditedLevel level = editor::readEditedLevel(*plain);
+    editor::placeEditedLevel(w, level);
+    s.loadedFlag = level.flag;
   }
-  w.create<O_end>(width, 0);
+  // Offered for the next save: a downloaded level's key is no name to save under.
+  s.levelName = localLevelFile(g.thelevel) ? g.thelevel : std::string();
+  w.create<O_end>(w.roomWidth(), 0);
   g.toEdit = 0;
   destroy();
 }

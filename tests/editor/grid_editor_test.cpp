@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "editor/grid_editor.h"
+#include "editor/grid_level.h"
 #include "platform/engine/world.h"
 #include "shell/headless_game.h"
 #include "storage/library.h"
@@ -37,6 +38,82 @@ struct GridGame {
   int pieces() { return game.count("PISO_01"); }
 };
 
+// The boxes of the pieces placed in the grid editor.
+std::vector<Rect> pieceBoxes(GridGame& t) {
+  std::vector<Rect> boxes;
+  for (const auto& p : t.game.world().instances())
+    if (p->alive() && editor::isGridPiece(*p)) boxes.push_back(t.game.world().bbox(*p));
+  return boxes;
+}
+
+TEST(GridEditor, PlacesThePieceChosenInTheMenuAndNeverOnTopOfAnother) {
+  GridGame t;
+  t.game.tap(Key::E);
+  t.game.step(2);
+  ASSERT_EQ(t.room(), "roo_editor_menu");
+  Instance* spike = t.game.first("obj_item008");  // O_ENE_01
+  t.game.press(spike->x, spike->y);
+  t.game.step();
+  t.game.release(spike->x, spike->y);
+  t.game.step();
+  t.game.tap(Key::E);
+  t.game.step(2);
+  ASSERT_EQ(t.room(), "roo_editor");
+  t.press(160, 160);
+  EXPECT_EQ(t.game.count("O_ENE_01"), 1) << "the spike chosen is the piece placed";
+  EXPECT_EQ(t.pieces(), 0);
+  // Painting a row on the 16-pixel snap: pieces wider than a cell leave each other room.
+  t.game.keyDown(Key::Shift);
+  t.game.press(t.at(200, 300).x, t.at(200, 300).y);
+  for (int x = 200; x <= 520; x += 4) {
+    t.game.input().pointerX = t.at(x, 300).x;
+    t.game.step();
+  }
+  t.game.release(t.at(520, 300).x, t.at(520, 300).y);
+  t.game.keyUp(Key::Shift);
+  t.game.step();
+  auto boxes = pieceBoxes(t);
+  EXPECT_GT(boxes.size(), 3u);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Rect &a = boxes[i], &b = boxes[j];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) << i << " " << j;
+    }
+}
+
+TEST(GridEditor, UndoAndRedoTakeAStrokeAtATime) {
+  GridGame t;
+  t.press(160, 160);
+  t.game.keyDown(Key::Shift);
+  t.game.press(t.at(100, 300).x, t.at(100, 300).y);
+  for (int x = 100; x <= 400; x += 8) {
+    t.game.input().pointerX = t.at(x, 300).x;
+    t.game.step();
+  }
+  t.game.release(t.at(400, 300).x, t.at(400, 300).y);
+  t.game.keyUp(Key::Shift);
+  t.game.step();
+  int painted = t.pieces();
+  ASSERT_GT(painted, 3);
+  t.press(160, 160, MouseButton::Right);
+  EXPECT_EQ(t.pieces(), painted - 1);
+  auto ctrl = [&](Key k) {
+    t.game.keyDown(Key::Ctrl);
+    t.game.tap(k);
+    t.game.step();
+    t.game.keyUp(Key::Ctrl);
+    t.game.step();
+  };
+  ctrl(Key::Z);
+  EXPECT_EQ(t.pieces(), painted) << "the erasing undone";
+  ctrl(Key::Z);
+  EXPECT_EQ(t.pieces(), 1) << "the painted row undone as one step";
+  ctrl(Key::Y);
+  EXPECT_EQ(t.pieces(), painted);
+  ctrl(Key::Y);
+  EXPECT_EQ(t.pieces(), painted - 1);
+}
+
 TEST(GridEditor, PlacesPiecesOnTheSixteenPixelGridOncePerPlace) {
   GridGame t;
   t.press(103, 57);
@@ -65,7 +142,7 @@ TEST(GridEditor, ShiftPaintsAndErasesAlongTheCursor) {
   }
   t.game.release(t.at(260, 200).x, s.y);
   t.game.step();
-  EXPECT_EQ(t.pieces(), 11);
+  EXPECT_EQ(t.pieces(), 3) << "a 50-pixel block every 64 pixels: none covers another";
   t.game.press(s.x, t.at(100, 210).y, MouseButton::Right);
   for (int x = 100; x <= 400; x += 8) {
     t.game.input().pointerX = t.at(x, 210).x;
@@ -125,7 +202,7 @@ TEST(GridEditor, EscapeAsksAndKeepsOrDiscardsTheRoom) {
 TEST(GridEditor, PSavesThePlainFormAndListsIt) {
   GridGame t;
   t.press(160, 160);
-  t.press(176, 160);
+  t.press(224, 160);
   t.game.answer({DialogAnswer::Kind::Text, "rejilla"});
   t.game.tap(Key::P);
   t.game.step(2);

@@ -43,7 +43,7 @@ TEST(NameField, TakesLettersAndSingleSpacesUpToTwenty) {
   EXPECT_EQ(field->text, "Mi nivel");
 }
 
-TEST(Save, WritesTheLevelListsItAndOpensMyLevels) {
+TEST(Save, WritesTheLevelListsItAndStaysInTheEditor) {
   EditorGame t;
   standing(t, "obj_piso_01_e", 400, 450);
   standing(t, "obj_ENE_01_e", 600, 400)->angle = 90;
@@ -53,7 +53,8 @@ TEST(Save, WritesTheLevelListsItAndOpensMyLevels) {
   type(t, "Primero");
   t.clickOn("obj_bt_crear");
   t.game.step();
-  EXPECT_EQ(t.game.world().roomName(), "roo_view_levels");
+  EXPECT_EQ(t.game.world().roomName(), "room_builder");
+  EXPECT_EQ(t.game.count("obj_levelname"), 0) << "the dialog closes";
   Files& files = t.game.files();
   EXPECT_TRUE(files.exists("Primero.cry"));
   EXPECT_FALSE(files.exists("Primero.txt"));
@@ -71,7 +72,7 @@ TEST(Save, WritesTheLevelListsItAndOpensMyLevels) {
   EXPECT_EQ(play->song->internal, "Candy_Factory");
 }
 
-TEST(Save, SavingAgainReplacesTheFileAndListsTheNameTwice) {
+TEST(Save, SavingAgainReplacesTheFileResetsTheFlagAndListsTheNameOnce) {
   EditorGame t;
   standing(t, "obj_PMINI_e", 400, 200);
   Files& files = t.game.files();
@@ -94,8 +95,8 @@ TEST(Save, SavingAgainReplacesTheFileAndListsTheNameTwice) {
   Files& f2 = again.game.files();
   EXPECT_EQ(loadVerifiedFlag(f2, "Dos.cry"), 0);
   EXPECT_EQ(loadLevelForEdit(f2, "Dos.cry")->pieces.size(), 2u);
-  EXPECT_EQ(readLevelList(f2), (std::vector<std::string>{"Dos", "Dos"}));
-  EXPECT_EQ(readLevelAmount(f2), 2);
+  EXPECT_EQ(readLevelList(f2), (std::vector<std::string>{"Dos"})) << "listed once, however often saved";
+  EXPECT_EQ(readLevelAmount(f2), 1);
 }
 
 TEST(Save, RefusedAttemptsTellOnceAndKeepTheDialog) {
@@ -143,16 +144,37 @@ TEST(Save, CancelAndASecondPressOfSaveCloseTheDialog) {
   EXPECT_EQ(t.game.count("obj_levelname"), 0);
 }
 
-TEST(Leave, TheExitButtonLeavesWithoutAskingAndComingBackIsEmpty) {
+TEST(Leave, TheExitButtonAsksOnlyWithUnsavedChangesAndComingBackIsEmpty) {
+  {
+    EditorGame t;
+    t.clickOn("ob_bt_gear");
+    t.clickOn("obj_salir_e");
+    t.game.step();
+    EXPECT_EQ(t.game.world().roomName(), "MENU_EXTRAS");
+    EXPECT_TRUE(t.game.events("question").empty()) << "nothing to lose, nothing asked";
+  }
+  {
+    EditorGame t;
+    standing(t, "obj_piso_01_e", 400, 450);
+    t.game.step();
+    t.game.answer(DialogAnswer{DialogAnswer::Kind::No, ""});
+    t.clickOn("ob_bt_gear");
+    t.clickOn("obj_salir_e");
+    t.game.step();
+    EXPECT_EQ(t.game.world().roomName(), "room_builder") << "\"no\" stays";
+    EXPECT_EQ(t.game.count("EditorItem"), 1);
+  }
   EditorGame t;
   standing(t, "obj_piso_01_e", 400, 450);
+  t.game.step();
+  t.game.answer(DialogAnswer{DialogAnswer::Kind::Yes, ""});
   t.g().nivelentra = -1;
   t.clickOn("ob_bt_gear");
   t.clickOn("obj_salir_e");
   t.game.step();
   EXPECT_EQ(t.game.world().roomName(), "MENU_EXTRAS");
   EXPECT_EQ(t.g().nivelentra, 0);
-  EXPECT_TRUE(t.game.events("question").empty());
+  EXPECT_EQ(t.game.events("question").size(), 1u);
   EXPECT_TRUE(readLevelList(t.game.files()).empty());
   t.w().gotoRoom(t.game.content().rooms.find("room_builder"));
   t.game.step(2);
@@ -178,7 +200,7 @@ TEST(RoundTrip, ASavedLevelPlaysAndOpensAgainForEditing) {
   type(t, "Viaje");
   t.clickOn("obj_bt_crear");
   t.game.step();
-  ASSERT_EQ(t.game.world().roomName(), "roo_view_levels");
+  ASSERT_TRUE(t.game.files().exists("Viaje.cry"));
 
   // Played as My Levels plays it.
   t.g().thelevel = "Viaje";
@@ -204,7 +226,34 @@ TEST(RoundTrip, ASavedLevelPlaysAndOpensAgainForEditing) {
   EXPECT_EQ(items[0]->x, 500);
   EXPECT_EQ(items[0]->y, 400);
   EXPECT_FALSE(static_cast<EditorItem*>(items[2])->carried);
-  EXPECT_EQ(t.g().lamusica, "Candy_Factory") << "the chooser starts at its first song";
+  EXPECT_EQ(t.g().lamusica, "life") << "the level keeps its song";
+}
+
+}  // namespace
+}  // namespace voltea
+
+namespace voltea {
+namespace {
+
+TEST(Save, SavingAgainFromTheOpenEditorReplacesTheFileAndListsTheNameOnce) {
+  testing::EditorGame t;
+  ASSERT_NE(t.place("L_PISO_01", 300, 300), nullptr);
+  t.clickOn("ob_bt_gear");
+  for (int i = 0; i < 2; ++i) {
+    t.clickOn("obj_jugar_e");
+    if (i == 0) {
+      t.game.input().typed = "Otra";
+      t.game.step();
+    }
+    t.clickOn("obj_bt_crear");
+    t.game.step();
+    if (i == 0) ASSERT_NE(t.place("L_ENE_01", 500, 300), nullptr);
+  }
+  EXPECT_EQ(readLevelList(t.game.files()), std::vector<std::string>{"Otra"});
+  EXPECT_EQ(readLevelAmount(t.game.files()), 1);
+  auto level = loadLevelForEdit(t.game.files(), "Otra.cry");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->pieces.size(), 2u) << "the second save replaced the first";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the settings panel, the markers and the preview line.
 #include "content/sprites/sprite_kit.h"
 #include "content/sprites/sprite_families.h"
+#include "content/sprites/editor_labels.h"
 
 #include <iterator>
 #include <utility>
@@ -86,6 +87,20 @@ void paintGear(ArtCanvas& c, int) {
   c.circle(28, 28, 6, kPanel, 1);
 }
 
+// Undo and redo: a curved arrow; frame 1 is the look with nothing to undo or redo.
+template <int Dir>
+void paintHistoryTool(ArtCanvas& c, int frame) {
+  toolBase(c, frame == 1 ? Color{90, 90, 110} : kSky, false);
+  double from = Dir < 0 ? 200 : -20, to = Dir < 0 ? 380 : 160;
+  c.arc(28, 30, 11, 4, from, to, kWhite, frame == 1 ? 0.5 : 1);
+  arrow(c, Dir < 0 ? 18 : 38, 22, 11, Dir < 0 ? 200 : -20, kWhite, frame == 1 ? 0.5 : 1);
+}
+
+void paintPlayTool(ArtCanvas& c, int frame) {
+  toolBase(c, kLime, frame == 1);
+  c.polygon({{21, 16}, {21, 40}, {41, 28}}, kWhite, 1);
+}
+
 // ---- Handle and indicators ----------------------------------------------------------------
 
 void paintHandle(ArtCanvas& c, int frame) {
@@ -139,9 +154,24 @@ struct PanelArt {
 constexpr PanelArt kPanelButtons[] = {
     {"spr_obj_jugar_e", "GUARDAR", kLime},  {"spr_obj_tema_e", "TEMA", kViolet},
     {"spr_obj_musica_e", "MÚSICA", kSky},    {"spr_obj_salir_e", "SALIR", kHazardRed},
-    {"spr_obj_mmm", "PROBAR", kGold},        {"spr_obj_bt_crear", "CREAR", kLime},
+    {"spr_obj_mmm", "ESCUCHAR", kGold},        {"spr_obj_bt_crear", "CREAR", kLime},
     {"spr_obj_bt_cancelar", "CANCELAR", kHazardRed},
 };
+
+constexpr PanelArt kPlayChoices[] = {
+    {"spr_obj_probar_inicio", "DESDE EL INICIO", kLime},
+    {"spr_obj_probar_aqui", "DESDE AQUÍ", kSky},
+};
+
+template <size_t I>
+void paintPlayChoice(ArtCanvas& c, int) {
+  labelButton(c, 170, 44, kPlayChoices[I].label, kPlayChoices[I].color, 0.5, 16);
+}
+
+// Frame 0 practice off, frame 1 on.
+void paintPracticeChoice(ArtCanvas& c, int frame) {
+  labelButton(c, 170, 44, frame == 1 ? "PRÁCTICA: SÍ" : "PRÁCTICA: NO", frame == 1 ? kGold : kViolet, 0.5, 16);
+}
 
 template <size_t I>
 void paintPanelButton(ArtCanvas& c, int) {
@@ -201,6 +231,14 @@ void paintMenuBack(ArtCanvas& c, int) {
 
 }  // namespace
 
+std::string_view editorButtonLabel(std::string_view sprite) {
+  for (const PanelArt& a : kPanelButtons)
+    if (sprite == a.sprite) return a.label;
+  for (const PanelArt& a : kPlayChoices)
+    if (sprite == a.sprite) return a.label;
+  return "";
+}
+
 void registerEditorSprites(SpriteRegistry& r) {
   r.add(sprite("spr_editor_grid25", 25, 25, 0, 0, 1, {}, &paintGrid<25>));
   r.add(sprite("spr_editor_grid50", 50, 50, 0, 0, 1, {}, &paintGrid<50>));
@@ -213,6 +251,15 @@ void registerEditorSprites(SpriteRegistry& r) {
   r.add(sprite("spr_ob_bt_grid1", kTool, kTool, kTool / 2.0, kTool / 2.0, 3, toolMask, paintGridTool));
   r.add(sprite("spr_ob_bt_showtools", kTool, kTool, kTool / 2.0, kTool / 2.0, 2, toolMask, paintShowTools));
   r.add(sprite("spr_ob_bt_gear", kTool, kTool, kTool / 2.0, kTool / 2.0, 1, toolMask, paintGear));
+
+  r.add(sprite("spr_obj_deshacer", kTool, kTool, kTool / 2.0, kTool / 2.0, 2, toolMask, &paintHistoryTool<-1>));
+  r.add(sprite("spr_obj_rehacer", kTool, kTool, kTool / 2.0, kTool / 2.0, 2, toolMask, &paintHistoryTool<1>));
+  r.add(sprite("spr_obj_probar_e", kTool, kTool, kTool / 2.0, kTool / 2.0, 2, toolMask, paintPlayTool));
+  eachIndex(kPlayChoices, [&](auto i) {
+    r.add(sprite(kPlayChoices[i].sprite, 170, 44, 85, 22, 1, rectMask(4, 4, 166, 40),
+                 &paintPlayChoice<decltype(i)::value>));
+  });
+  r.add(sprite("spr_obj_probar_practica", 170, 44, 85, 22, 2, rectMask(4, 4, 166, 40), paintPracticeChoice));
 
   r.add(sprite("spr_obj_moverr", 80, 44, 40, 22, 2, rectMask(4, 6, 76, 38), paintHandle));
   r.add(sprite("spr_degree_help", 40, 40, 20, 20, 1, rectMask(2, 2, 38, 38), paintRightAngle));

@@ -73,6 +73,7 @@ TEST(GridLevels, DeleteFromMyLevels) {
   t.game.step();
   obj_nivelJugable* e = t.entry();
   ASSERT_NE(e, nullptr);
+  t.game.answer(DialogAnswer{DialogAnswer::Kind::Yes, ""});  // the question before deleting
   t.click(*e);
   EXPECT_FALSE(t.game.files().exists("rejilla.txt"));
   EXPECT_TRUE(readLevelList(t.game.files()).empty());

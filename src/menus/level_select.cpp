@@ -95,7 +95,8 @@ void GG_PERRA_XD::onStep() {
 
 void GG_PERRA_XD::onDraw(Renderer& r) {
   drawSelf(r);
-  drawLevelProgress(world(), r, pageLevel(globalsOf(world()).nivelmira), 444.5, 318, false);
+  // Under the screen's hint line (y 318), above the page marker.
+  drawLevelProgress(world(), r, pageLevel(globalsOf(world()).nivelmira), 444.5, 344, false);
 }
 
 void drawLevelProgress(World& world, Renderer& r, int level, double x, double y, bool compact) {

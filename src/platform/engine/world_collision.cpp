@@ -1,0 +1,188 @@
+// Collision questions: masks, poses, place-free and move-to-contact, the broad phase.
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace voltea {
+
+// ---- Collisions -------------------------------------------------------------------------
+
+const MaskShape* World::maskOf(const Instance& inst) const {
+  if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= masks_.size()) return nullptr;
+  return &masks_[static_cast<size_t>(inst.sprite)];
+}
+
+MaskPose World::poseOf(const Instance& inst, double x, double y) const {
+  const SpriteDef& def = sprites_.at(inst.sprite);
+  double angle = masks_[static_cast<size_t>(inst.sprite)].turns ? inst.angle : 0;
+  return MaskPose{x, y, def.originX, def.originY, inst.xscale, inst.yscale, angle};
+}
+
+BroadPhase& World::broadPhase() {
+  if (!broadValid_) {
+    std::vector<BroadPhase::Entry> entries;
+    entries.reserve(instances_.size());
+    for (auto& p : instances_) {
+      Instance& i = *p;
+      if (i.dead_) continue;
+      if (!i.solid && !isTarget_[static_cast<size_t>(i.kind())]) continue;
+      const MaskShape* m = maskOf(i);
+      if (!m) continue;
+      entries.push_back({&i, coarseBox(*m, poseOf(i, i.x, i.y))});
+    }
+    broad_.build(std::move(entries));
+    broadValid_ = true;
+  }
+  return broad_;
+}
+
+Rect World::bbox(const Instance& inst) const {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return {inst.x, inst.y, inst.x, inst.y};
+  return placedBox(*m, poseOf(inst, inst.x, inst.y));
+}
+
+bool World::overlaps(const Instance& a, const Instance& b) const {
+  const MaskShape* ma = maskOf(a);
+  const MaskShape* mb = maskOf(b);
+  if (!ma || !mb) return false;
+  return masksOverlap(*ma, poseOf(a, a.x, a.y), *mb, poseOf(b, b.x, b.y));
+}
+
+// Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
+// loads that turns away nearly every piece of a long level.
+bool World::withinReach(const Instance& c, const MaskShape& m, const Rect& region) {
+  double r = m.reach * std::max(std::abs(c.xscale), std::abs(c.yscale));
+  return c.x + r >= region.left && c.x - r <= region.right;
+}
+
+void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out) {
+  out.clear();
+  if (broadValid_) {
+    broad_.query(region, [&](void* item) {
+      Instance* c = static_cast<Instance*>(item);
+      if (c != &inst && !c->dead_ && c->solid) out.push_back(c);
+    });
+    return;
+  }
+  // The solid instances are gathered once a frame (again after any creation); a pass over
+  // them with coarse boxes costs less than building the grid for a single question.
+  if (!solidsValid_) {
+    solids_.clear();
+    for (const auto& p : instances_)
+      if (p->solid && !p->dead_) solids_.push_back(p.get());
+    solidsValid_ = true;
+  }
+  // Questions in one frame tend to come from one column (a ball landing asks whether it is
+  // free, then moves to contact): the solids of a slightly wider column are kept for the
+  // next question until anything moves, appears or goes.
+  if (!columnValid_ || region.left < columnLeft_ || region.right > columnRight_) {
+    constexpr double kColumnMargin = 32;
+    columnLeft_ = region.left - kColumnMargin;
+    columnRight_ = region.right + kColumnMargin;
+    Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
+                std::numeric_limits<double>::infinity()};
+    column_.clear();
+    for (Instance* c : solids_) {
+      if (c->dead_ || !c->solid) continue;
+      const MaskShape* mc = maskOf(*c);
+      if (mc && withinReach(*c, *mc, column) && coarseBox(*mc, poseOf(*c, c->x, c->y)).overlaps(column))
+        column_.push_back(c);
+    }
+    columnValid_ = true;
+  }
+  for (Instance* c : column_) {
+    if (c == &inst || c->dead_ || !c->solid) continue;
+    const MaskShape* mc = maskOf(*c);
+    if (mc && coarseBox(*mc, poseOf(*c, c->x, c->y)).overlaps(region)) out.push_back(c);
+  }
+}
+
+bool World::freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return true;
+  MaskPose pose = poseOf(inst, x, y);
+  for (Instance* c : solids) {
+    const MaskShape* mc = maskOf(*c);
+    if (mc && masksOverlap(*m, pose, *mc, poseOf(*c, c->x, c->y))) return false;
+  }
+  return true;
+}
+
+bool World::placeFree(const Instance& inst, double x, double y) {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return true;
+  std::vector<Instance*> solids;
+  solidsNear(inst, coarseBox(*m, poseOf(inst, x, y)), solids);
+  return freeOf(inst, x, y, solids);
+}
+
+Instance* World::instancePlace(const Instance& inst, double x, double y, int kind) {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return nullptr;
+  MaskPose pose = poseOf(inst, x, y);
+  Instance* found = nullptr;
+  forEach(kind, [&](Instance& c) {
+    if (found || &c == &inst) return;
+    const MaskShape* mc = maskOf(c);
+    if (mc && masksOverlap(*m, pose, *mc, poseOf(c, c.x, c.y))) found = &c;
+  });
+  return found;
+}
+
+bool World::overlapsRect(const Instance& inst, const Rect& rect) const {
+  const MaskShape* m = maskOf(inst);
+  return m && maskOverlapsRect(*m, poseOf(inst, inst.x, inst.y), rect);
+}
+
+Instance* World::instanceAtPoint(double x, double y, int kind) {
+  Instance* found = nullptr;
+  forEach(kind, [&](Instance& c) {
+    const MaskShape* mc = maskOf(c);
+    if (!found && mc && maskContains(*mc, poseOf(c, c.x, c.y), x, y)) found = &c;
+  });
+  return found;
+}
+
+void World::moveContactSolid(Instance& inst, double directionDeg, double maxDistance) {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return;
+  double a = degToRad(directionDeg);
+  double dx = std::cos(a), dy = -std::sin(a);
+  if (std::abs(dx) < 1e-12) dx = 0;
+  if (std::abs(dy) < 1e-12) dy = 0;
+  int steps = static_cast<int>(maxDistance);
+  // The solids that the whole path could meet, gathered once for every pixel step.
+  Rect from = coarseBox(*m, poseOf(inst, inst.x, inst.y));
+  Rect to = coarseBox(*m, poseOf(inst, inst.x + dx * steps, inst.y + dy * steps));
+  Rect path{std::min(from.left, to.left), std::min(from.top, to.top), std::max(from.right, to.right),
+            std::max(from.bottom, to.bottom)};
+  std::vector<Instance*> solids;
+  solidsNear(inst, path, solids);
+  if (!freeOf(inst, inst.x, inst.y, solids)) return;
+  for (int step = 0; step < steps; ++step) {
+    double nx = inst.x + dx, ny = inst.y + dy;
+    if (!freeOf(inst, nx, ny, solids)) break;
+    inst.x = nx;
+    inst.y = ny;
+  }
+}
+
+bool World::whollyLeftOf(const Instance& inst, double edge) const {
+  const MaskShape* m = maskOf(inst);
+  if (!m) return inst.x < edge;
+  // The mask lies within the reach of its origin: most pieces are decided without the
+  // exact (rotated) outline.
+  double r = m->reach * std::max(std::abs(inst.xscale), std::abs(inst.yscale));
+  if (inst.x + r < edge) return true;
+  if (inst.x - r >= edge) return false;
+  return bbox(inst).right < edge;
+}
+
+bool World::outsideRoom(const Instance& inst) const {
+  Rect b = bbox(inst);
+  return b.right <= 0 || b.left >= roomWidth_ || b.bottom <= 0 || b.top >= roomHeight_;
+}
+}  // namespace voltea

@@ -41,17 +41,41 @@ enum Reaction : uint32_t {
 };
 
 class Instance {
-  // Bookkeeping first: the frame loop reads it with the position, so both share a cache line.
+  // Members are laid out by heat: what every pass of the frame reads (kind, position, motion,
+  // sprite, removal) fills the first cache line, the animation and mask pose the second.
  private:
   friend class World;
   friend class KindRegistry;
   friend class SnapshotCodec;
   World* world_ = nullptr;
   const KindInfo* kind_ = nullptr;
-  InstanceId id_ = kNoInstance;
-  uint64_t order_ = 0;  // creation order; kept by a change of kind
+
+ public:
+  double x = 0, y = 0;
+  double hspeed = 0, vspeed = 0;
+  int sprite = -1;
+
+ private:
   bool dead_ = false;
   bool destroyRan_ = false;
+
+ public:
+  bool visible = true;
+  bool solid = false;
+  double xprevious = 0, yprevious = 0;
+  double imageIndex = 0, imageSpeed = 1;
+  double xscale = 1, yscale = 1;
+  double angle = 0;
+  double gravity = 0, gravityDirection = 270;
+  double xstart = 0, ystart = 0;
+  Color blend{255, 255, 255};
+  double alpha = 1;
+  double depth = 0;
+
+ private:
+  InstanceId id_ = kNoInstance;
+  uint64_t order_ = 0;  // creation order; kept by a change of kind
+
  public:
   Instance() = default;
   virtual ~Instance() = default;
@@ -70,21 +94,7 @@ class Instance {
   // destroy reaction once.
   void destroy();
 
-  // Built-in variables.
-  double x = 0, y = 0;
-  double xprevious = 0, yprevious = 0;
-  double xstart = 0, ystart = 0;
-  double hspeed = 0, vspeed = 0;
-  double gravity = 0, gravityDirection = 270;
-  int sprite = -1;
-  double imageIndex = 0, imageSpeed = 1;
-  double xscale = 1, yscale = 1;
-  double angle = 0;
-  Color blend{255, 255, 255};
-  double alpha = 1;
-  bool visible = true;
-  bool solid = false;
-  double depth = 0;
+  // The built-in variables are the public members above; `fields` lists them by name.
 
   // Speed and direction are derived from the motion vector (direction 0 right, 90 up).
   double speed() const { return std::hypot(hspeed, vspeed); }

@@ -1,6 +1,8 @@
 #include "play/pieces.h"
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "platform/engine/world.h"
 #include "play/balls.h"
@@ -11,10 +13,33 @@
 
 namespace voltea {
 
+namespace {
+// Every piece asks the same question each frame: the answer is looked up again only when the
+// speed index or the frame-rate mode has changed since the last piece asked.
+struct ScrollAnswer {
+  double index = std::numeric_limits<double>::quiet_NaN(), fps = 0;
+  std::optional<double> speed;
+};
+thread_local ScrollAnswer lastScroll;
+
+// The same for the theme's tint of the floors.
+struct TintAnswer {
+  double tema = std::numeric_limits<double>::quiet_NaN();
+  Color tint;
+};
+thread_local TintAnswer lastTint;
+}  // namespace
+
 void PIEZA::scroll() {
-  const Globals& g = globalsOf(world());
-  if (auto speed = scrollSpeedFor(g.velocidad, g.fraps)) {
-    hspeed = -*speed;
+  const Globals& g = static_cast<const Globals&>(world().globals());
+  ScrollAnswer& a = lastScroll;
+  if (!(a.index == g.velocidad && a.fps == g.fraps)) {
+    a.speed = scrollSpeedFor(g.velocidad, g.fraps);
+    a.index = g.velocidad;
+    a.fps = g.fraps;
+  }
+  if (a.speed) {
+    hspeed = -*a.speed;
     vspeed = 0;
   }
 }
@@ -37,7 +62,17 @@ void PISO::onCreate() {
   tintFromTheme(*this);
 }
 
-void PISO::onBeginStep() { tintFromTheme(*this); }
+void PISO::onBeginStep() {
+  const Globals& g = static_cast<const Globals&>(world().globals());
+  TintAnswer& a = lastTint;
+  // Compared bit for bit (a NaN theme is looked up every time, as before).
+  if (!(a.tema == g.tema)) {
+    a.tint = themeColor(g.tema);
+    a.tema = g.tema;
+  }
+  blend = a.tint;
+  alpha = 1;
+}
 
 void PISO::takeFloorStyle() {
   int nn = floorNumber();

@@ -12,7 +12,11 @@ World::World(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteR
     : kinds_(kinds), rooms_(rooms), sprites_(sprites), globals_(globals), services_(services) {
   if (!kinds_.finalized()) throw std::logic_error("kind registry not finalized");
   masks_.reserve(sprites_.size());
-  for (size_t i = 0; i < sprites_.size(); ++i) masks_.push_back(prepareMask(sprites_.at(int(i))));
+  for (size_t i = 0; i < sprites_.size(); ++i) {
+    masks_.push_back(prepareMask(sprites_.at(int(i))));
+    reach_.push_back(masks_.back().reach);
+    frames_.push_back(sprites_.at(int(i)).frames);
+  }
   byKind_.resize(static_cast<size_t>(kinds_.maxNumber() + 1));
   isTarget_.assign(byKind_.size(), false);
   for (int k = 0; k <= kinds_.maxNumber(); ++k) {

@@ -1,7 +1,9 @@
 #pragma once
 // The running game: instances of the current room, the frame order, rooms, views, collisions,
 // the random generator and snapshots. One function (`step`) states the frame order.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,7 +117,15 @@ class World {
   // solids, at most `maxDistance` pixels.
   void moveContactSolid(Instance& inst, double directionDeg, double maxDistance);
   // Whether the whole mask of `inst` lies left of `edge` (its box's right side < edge).
-  bool whollyLeftOf(const Instance& inst, double edge) const;
+  bool whollyLeftOf(const Instance& inst, double edge) const {
+    // The mask lies within the reach of its origin: most instances are decided without the
+    // exact (rotated) outline, and without a call.
+    if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= reach_.size()) return inst.x < edge;
+    double r = reach_[static_cast<size_t>(inst.sprite)] * std::max(std::abs(inst.xscale), std::abs(inst.yscale));
+    if (inst.x + r < edge) return true;
+    if (inst.x - r >= edge) return false;
+    return bbox(inst).right < edge;
+  }
   // Whether no part of `inst` is inside the room.
   bool outsideRoom(const Instance& inst) const;
 
@@ -158,7 +168,12 @@ class World {
   MaskPose poseOf(const Instance& inst, double x, double y) const;
   BroadPhase& broadPhase();
   // Live solid instances other than `inst` whose boxes may meet `region`.
-  static bool withinReach(const Instance& c, const MaskShape& m, const Rect& region);
+  // Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
+  // loads that turns away nearly every piece of a long level.
+  static bool withinReach(const Instance& c, const MaskShape& m, const Rect& region) {
+    double r = m.reach * std::max(std::abs(c.xscale), std::abs(c.yscale));
+    return c.x + r >= region.left && c.x - r <= region.right;
+  }
   void solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out);
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
@@ -174,6 +189,8 @@ class World {
   InputState input_;
 
   std::vector<MaskShape> masks_;  // by sprite index
+  std::vector<double> reach_;     // by sprite index: the mask's reach, for quick rejects
+  std::vector<double> frames_;    // by sprite index: images per animation cycle
   std::vector<bool> isTarget_;    // by kind number: some kind reacts to touching it
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind

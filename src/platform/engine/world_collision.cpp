@@ -51,13 +51,6 @@ bool World::overlaps(const Instance& a, const Instance& b) const {
   return masksOverlap(*ma, poseOf(a, a.x, a.y), *mb, poseOf(b, b.x, b.y));
 }
 
-// Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
-// loads that turns away nearly every piece of a long level.
-bool World::withinReach(const Instance& c, const MaskShape& m, const Rect& region) {
-  double r = m.reach * std::max(std::abs(c.xscale), std::abs(c.yscale));
-  return c.x + r >= region.left && c.x - r <= region.right;
-}
-
 void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out) {
   out.clear();
   if (broadValid_) {
@@ -69,28 +62,40 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
   }
   // The solid instances are gathered once a frame (again after any creation); a pass over
   // them with coarse boxes costs less than building the grid for a single question.
+  constexpr double kColumnMargin = 32;
+  auto inColumn = [&](Instance* c, const Rect& column) {
+    if (c->sprite < 0 || static_cast<size_t>(c->sprite) >= masks_.size()) return false;
+    const MaskShape& mc = masks_[static_cast<size_t>(c->sprite)];
+    return withinReach(*c, mc, column) && coarseBox(mc, poseOf(*c, c->x, c->y)).overlaps(column);
+  };
   if (!solidsValid_) {
+    // One pass gathers the solids and the column of this question together.
     solids_.clear();
-    for (const auto& p : instances_)
-      if (p->solid && !p->dead_) solids_.push_back(p.get());
+    column_.clear();
+    columnLeft_ = region.left - kColumnMargin;
+    columnRight_ = region.right + kColumnMargin;
+    Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
+                std::numeric_limits<double>::infinity()};
+    for (const auto& p : instances_) {
+      Instance* c = p.get();
+      if (!c->solid || c->dead_) continue;
+      solids_.push_back(c);
+      if (inColumn(c, column)) column_.push_back(c);
+    }
     solidsValid_ = true;
+    columnValid_ = true;
   }
   // Questions in one frame tend to come from one column (a ball landing asks whether it is
   // free, then moves to contact): the solids of a slightly wider column are kept for the
   // next question until anything moves, appears or goes.
   if (!columnValid_ || region.left < columnLeft_ || region.right > columnRight_) {
-    constexpr double kColumnMargin = 32;
     columnLeft_ = region.left - kColumnMargin;
     columnRight_ = region.right + kColumnMargin;
     Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
                 std::numeric_limits<double>::infinity()};
     column_.clear();
-    for (Instance* c : solids_) {
-      if (c->dead_ || !c->solid) continue;
-      const MaskShape* mc = maskOf(*c);
-      if (mc && withinReach(*c, *mc, column) && coarseBox(*mc, poseOf(*c, c->x, c->y)).overlaps(column))
-        column_.push_back(c);
-    }
+    for (Instance* c : solids_)
+      if (!c->dead_ && c->solid && inColumn(c, column)) column_.push_back(c);
     columnValid_ = true;
   }
   for (Instance* c : column_) {
@@ -168,17 +173,6 @@ void World::moveContactSolid(Instance& inst, double directionDeg, double maxDist
     inst.x = nx;
     inst.y = ny;
   }
-}
-
-bool World::whollyLeftOf(const Instance& inst, double edge) const {
-  const MaskShape* m = maskOf(inst);
-  if (!m) return inst.x < edge;
-  // The mask lies within the reach of its origin: most pieces are decided without the
-  // exact (rotated) outline.
-  double r = m->reach * std::max(std::abs(inst.xscale), std::abs(inst.yscale));
-  if (inst.x + r < edge) return true;
-  if (inst.x - r >= edge) return false;
-  return bbox(inst).right < edge;
 }
 
 bool World::outsideRoom(const Instance& inst) const {

@@ -198,8 +198,8 @@ void World::animationPhase() {
   size_t n = instances_.size();
   for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
     Instance* i = instances_[idx].get();
-    if (i->dead_ || !sprites_.valid(i->sprite)) continue;
-    double frames = sprites_.at(i->sprite).frames;
+    if (i->dead_ || i->sprite < 0 || static_cast<size_t>(i->sprite) >= frames_.size()) continue;
+    double frames = frames_[static_cast<size_t>(i->sprite)];
     i->imageIndex += i->imageSpeed;
     bool ended = false;
     if (i->imageIndex >= frames) {

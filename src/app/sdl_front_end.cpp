@@ -1,11 +1,11 @@
-#include "platform/sdl/sdl_front_end.h"
+#include "app/sdl_front_end.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "content/music/sound_catalogue.h"
+#include "content/music/game_sound_book.h"
 #include "platform/engine/world.h"
 #include "platform/headless/headless_services.h"
 #include "platform/net/curl_http.h"
@@ -44,7 +44,7 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   renderer.loadSprites(&spriteError);
   if (!spriteError.empty()) std::fprintf(stderr, "voltea: %s\n", spriteError.c_str());
 
-  SdlSound sound;
+  SdlSound sound({.sounds = &music::gameSoundBook()});
   if (!sound.hasDevice()) std::fprintf(stderr, "voltea: no sound device, playing silently\n");
   DiskFiles files(dataDir);
   auto http = makeHttp(cl.server, files);

@@ -44,6 +44,23 @@ void PIEZA::scroll() {
   }
 }
 
+void PIEZA::stepRun(Instance* const* pieces, size_t count) {
+  if (count == 0) return;
+  World& w = pieces[0]->world();
+  // Pieces change no global: the speed holds for the whole run.
+  const Globals& g = static_cast<const Globals&>(w.globals());
+  std::optional<double> speed = scrollSpeedFor(g.velocidad, g.fraps);
+  for (size_t k = 0; k < count; ++k) {
+    Instance& p = *pieces[k];
+    if (!p.alive()) continue;
+    if (speed) {
+      p.hspeed = -*speed;
+      p.vspeed = 0;
+    }
+    if (w.whollyLeftOf(p, -p.hspeed)) p.destroy();
+  }
+}
+
 void PIEZA::leaveWhenPast() {
   // Pieces come in from the right; once wholly past the left edge they are gone for good.
   // Asked in the step with the move this frame makes (x + hspeed < 0), so that the frame
@@ -72,6 +89,18 @@ void PISO::onBeginStep() {
   }
   blend = a.tint;
   alpha = 1;
+}
+
+void PISO::beginStepRun(Instance* const* floors, size_t count) {
+  if (count == 0) return;
+  const Globals& g = static_cast<const Globals&>(floors[0]->world().globals());
+  Color tint = themeColor(g.tema);
+  for (size_t k = 0; k < count; ++k) {
+    Instance& f = *floors[k];
+    if (!f.alive()) continue;
+    f.blend = tint;
+    f.alpha = 1;
+  }
 }
 
 void PISO::takeFloorStyle() {

@@ -177,6 +177,8 @@ class World {
   void solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out);
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
+  // The same, handing instances whose kind takes the reaction for many at once to that call.
+  template <class F> void eachWith(uint32_t reaction, RunReaction KindInfo::*run, F&& f);
   void reportFailedWrites();
 
   const KindRegistry& kinds_;
@@ -234,6 +236,7 @@ class World {
   std::vector<Instance*> colliders_;   // scratch of the collision phase
   std::vector<int> colliderKinds_;     // kinds with collision reactions
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
+  std::vector<Instance*> run_;         // scratch: instances handed to one run reaction
   // Beside each instance: its kind's reactions, and kDeadFlag once removed.
   std::vector<uint32_t> flags_;
   static constexpr uint32_t kDeadFlag = 1u << 31;

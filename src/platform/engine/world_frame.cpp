@@ -20,6 +20,35 @@ void World::eachWith(uint32_t reaction, F&& f) {
   }
 }
 
+template <class F>
+void World::eachWith(uint32_t reaction, RunReaction KindInfo::*run, F&& f) {
+  size_t n = instances_.size();
+  RunReaction pending = nullptr;
+  run_.clear();
+  auto flush = [&] {
+    if (!run_.empty()) pending(run_.data(), run_.size());
+    run_.clear();
+  };
+  // Instances without the reaction are passed over either way, so a run may gather across
+  // them; anyone else's reaction waits until the run so far has been taken.
+  for (size_t i = 0; i < n && i < instances_.size(); ++i) {
+    if ((flags_[i] & (reaction | kDeadFlag)) != reaction) continue;
+    Instance* inst = instances_[i].get();
+    RunReaction r = inst->kind_->*run;
+    if (!r) {
+      flush();
+      f(*inst);
+      continue;
+    }
+    if (r != pending) {
+      flush();
+      pending = r;
+    }
+    run_.push_back(inst);
+  }
+  flush();
+}
+
 void World::reportFailedWrites() {
   if (services_.files)
     for (std::string& file : services_.files->takeFailedBackgroundWrites()) {
@@ -71,9 +100,9 @@ void World::step(const InputState& input) {
     for (const HttpAnswer& answer : services_.http->poll())
       eachWith(kReactAsync, [&](Instance& i) { i.onAsync(answer); });
   }
-  eachWith(kReactBeginStep, [](Instance& i) { i.onBeginStep(); });
+  eachWith(kReactBeginStep, &KindInfo::beginStepRun, [](Instance& i) { i.onBeginStep(); });
   inputPhase();
-  eachWith(kReactStep, [](Instance& i) { i.onStep(); });
+  eachWith(kReactStep, &KindInfo::stepRun, [](Instance& i) { i.onStep(); });
   motionPhase();
   collisionPhase();
   eachWith(kReactEndStep, [](Instance& i) { i.onEndStep(); });

@@ -2,6 +2,7 @@
 // An object of the game: built-in variables, identity and reactions. Each kind derives from
 // its parent kind (or from Instance) and overrides the reactions it has.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/engine/field_visitor.h"
@@ -79,6 +80,10 @@ class Instance {
  public:
   Instance() = default;
   virtual ~Instance() = default;
+  // Instances come from a pool of cache-line-aligned slots handed out in order, so that the
+  // instances of a room lie together and each begins on a cache line.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
 

@@ -19,9 +19,20 @@ World::World(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteR
   }
   byKind_.resize(static_cast<size_t>(kinds_.maxNumber() + 1));
   isTarget_.assign(byKind_.size(), false);
+  kindFlags_.assign(byKind_.size(), 0);
+  auto runIndex = [&](RunReaction r) -> uint32_t {
+    if (!r) return 0;
+    for (size_t i = 1; i < runs_.size(); ++i)
+      if (runs_[i] == r) return static_cast<uint32_t>(i);
+    if (runs_.size() > kRunMask) return 0;  // no room left: taken one by one
+    runs_.push_back(r);
+    return static_cast<uint32_t>(runs_.size() - 1);
+  };
   for (int k = 0; k <= kinds_.maxNumber(); ++k) {
     const KindInfo* info = kinds_.byNumber(k);
     if (!info) continue;
+    kindFlags_[static_cast<size_t>(k)] = info->reactions | runIndex(info->beginStepRun) << kBeginStepRunShift |
+                                         runIndex(info->stepRun) << kStepRunShift;
     if (!info->collisions.empty()) colliderKinds_.push_back(k);
     for (const auto& entry : info->collisions)
       if (const KindInfo* other = kinds_.byNumber(entry.other))

@@ -178,8 +178,11 @@ class World {
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
   // The same, handing instances whose kind takes the reaction for many at once to that call.
-  template <class F> void eachWith(uint32_t reaction, RunReaction KindInfo::*run, F&& f);
+  // `runShift` picks the run bits of the flags (kBeginStepRunShift, kStepRunShift).
+  template <class F> void eachWith(uint32_t reaction, unsigned runShift, F&& f);
   void reportFailedWrites();
+  // Live visible instances in drawing order.
+  void drawOrder(std::vector<Instance*>& order);
 
   const KindRegistry& kinds_;
   const RoomRegistry& rooms_;
@@ -237,9 +240,18 @@ class World {
   std::vector<int> colliderKinds_;     // kinds with collision reactions
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
   std::vector<Instance*> run_;         // scratch: instances handed to one run reaction
+  std::vector<Instance*> drawList_, drawScratch_;  // scratch of the draw pass
+  std::vector<double> depthOf_;                     // the draw pass's depth of each bucket
+  std::vector<uint8_t> bucketOf_;                   // the draw pass's bucket of each instance
   // Beside each instance: its kind's reactions, and kDeadFlag once removed.
   std::vector<uint32_t> flags_;
   static constexpr uint32_t kDeadFlag = 1u << 31;
+  // Above the reactions, the flags name the kind's run reactions by their place in `runs_`,
+  // so that gathering a run never reads the instances themselves.
+  static constexpr unsigned kBeginStepRunShift = 16, kStepRunShift = 20;
+  static constexpr uint32_t kRunMask = 15;
+  std::vector<RunReaction> runs_{nullptr};  // [0]: none
+  std::vector<uint32_t> kindFlags_;         // by kind number: the flags of its instances
   size_t indexOf(const Instance* inst) const;  // position in instances_, or its size
   std::vector<Instance*> solids_;      // solid instances, gathered once a frame
   bool solidsValid_ = false;

@@ -21,20 +21,21 @@ void World::eachWith(uint32_t reaction, F&& f) {
 }
 
 template <class F>
-void World::eachWith(uint32_t reaction, RunReaction KindInfo::*run, F&& f) {
+void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
   size_t n = instances_.size();
-  RunReaction pending = nullptr;
+  uint32_t pending = 0;
   run_.clear();
   auto flush = [&] {
-    if (!run_.empty()) pending(run_.data(), run_.size());
+    if (!run_.empty()) runs_[pending](run_.data(), run_.size());
     run_.clear();
   };
   // Instances without the reaction are passed over either way, so a run may gather across
   // them; anyone else's reaction waits until the run so far has been taken.
   for (size_t i = 0; i < n && i < instances_.size(); ++i) {
-    if ((flags_[i] & (reaction | kDeadFlag)) != reaction) continue;
+    uint32_t flags = flags_[i];
+    if ((flags & (reaction | kDeadFlag)) != reaction) continue;
     Instance* inst = instances_[i].get();
-    RunReaction r = inst->kind_->*run;
+    uint32_t r = (flags >> runShift) & kRunMask;
     if (!r) {
       flush();
       f(*inst);
@@ -100,9 +101,9 @@ void World::step(const InputState& input) {
     for (const HttpAnswer& answer : services_.http->poll())
       eachWith(kReactAsync, [&](Instance& i) { i.onAsync(answer); });
   }
-  eachWith(kReactBeginStep, &KindInfo::beginStepRun, [](Instance& i) { i.onBeginStep(); });
+  eachWith(kReactBeginStep, kBeginStepRunShift, [](Instance& i) { i.onBeginStep(); });
   inputPhase();
-  eachWith(kReactStep, &KindInfo::stepRun, [](Instance& i) { i.onStep(); });
+  eachWith(kReactStep, kStepRunShift, [](Instance& i) { i.onStep(); });
   motionPhase();
   collisionPhase();
   eachWith(kReactEndStep, [](Instance& i) { i.onEndStep(); });

@@ -13,7 +13,7 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
   raw->id_ = id;
   raw->order_ = order;
   // Creation order is the order of `order_`; keep the list sorted by it.
-  uint32_t flags = raw->kind_->reactions;
+  uint32_t flags = kindFlags_[static_cast<size_t>(raw->kind())];
   if (instances_.empty() || instances_.back()->order_ < order) {
     instances_.push_back(std::move(inst));
     flags_.push_back(flags);

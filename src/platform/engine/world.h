@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/collision.h"
@@ -200,7 +201,7 @@ class World {
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind
   std::vector<std::vector<Instance*>> byKind_;        // by exact kind number
-  std::map<InstanceId, Instance*> byId_;
+  std::unordered_map<InstanceId, Instance*> byId_;
   struct StashedRoom {
     std::vector<std::unique_ptr<Instance>> instances;
     std::array<ViewState, kViewCount> views;

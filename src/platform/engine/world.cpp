@@ -16,6 +16,7 @@ World::World(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteR
     masks_.push_back(prepareMask(sprites_.at(int(i))));
     reach_.push_back(masks_.back().reach);
     frames_.push_back(sprites_.at(int(i)).frames);
+    origins_.push_back({sprites_.at(int(i)).originX, sprites_.at(int(i)).originY});
   }
   byKind_.resize(static_cast<size_t>(kinds_.maxNumber() + 1));
   isTarget_.assign(byKind_.size(), false);

@@ -165,8 +165,15 @@ class World {
   void finishFrame();
   void sweep();
   void updateMouse();
-  const MaskShape* maskOf(const Instance& inst) const;
-  MaskPose poseOf(const Instance& inst, double x, double y) const;
+  const MaskShape* maskOf(const Instance& inst) const {
+    if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= masks_.size()) return nullptr;
+    return &masks_[static_cast<size_t>(inst.sprite)];
+  }
+  MaskPose poseOf(const Instance& inst, double x, double y) const {
+    const Vec2& origin = origins_[static_cast<size_t>(inst.sprite)];
+    double angle = masks_[static_cast<size_t>(inst.sprite)].turns ? inst.angle : 0;
+    return MaskPose{x, y, origin.x, origin.y, inst.xscale, inst.yscale, angle};
+  }
   BroadPhase& broadPhase();
   // Live solid instances other than `inst` whose boxes may meet `region`.
   // Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
@@ -197,6 +204,7 @@ class World {
   std::vector<MaskShape> masks_;  // by sprite index
   std::vector<double> reach_;     // by sprite index: the mask's reach, for quick rejects
   std::vector<double> frames_;    // by sprite index: images per animation cycle
+  std::vector<Vec2> origins_;     // by sprite index: the origin in frame pixels
   std::vector<bool> isTarget_;    // by kind number: some kind reacts to touching it
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind

@@ -9,16 +9,7 @@ namespace voltea {
 
 // ---- Collisions -------------------------------------------------------------------------
 
-const MaskShape* World::maskOf(const Instance& inst) const {
-  if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= masks_.size()) return nullptr;
-  return &masks_[static_cast<size_t>(inst.sprite)];
-}
 
-MaskPose World::poseOf(const Instance& inst, double x, double y) const {
-  const SpriteDef& def = sprites_.at(inst.sprite);
-  double angle = masks_[static_cast<size_t>(inst.sprite)].turns ? inst.angle : 0;
-  return MaskPose{x, y, def.originX, def.originY, inst.xscale, inst.yscale, angle};
-}
 
 BroadPhase& World::broadPhase() {
   if (!broadValid_) {

@@ -241,7 +241,7 @@ void World::animationPhase() {
       if (i->imageIndex >= frames) i->imageIndex = 0;
       ended = true;
     }
-    if (ended && (i->kind_->reactions & kReactAnimationEnd)) i->onAnimationEnd();
+    if (ended && (flags_[idx] & kReactAnimationEnd)) i->onAnimationEnd();
   }
 }
 }  // namespace voltea

@@ -68,8 +68,9 @@ void PIEZA::leaveWhenPast() {
   if (world().whollyLeftOf(*this, -hspeed)) destroy();
 }
 
+
 void spinBy(Instance& piece, double degreesAt30) {
-  piece.angle += perFrame(degreesAt30, globalsOf(piece.world()).fraps);
+  piece.angle += perFrame(degreesAt30, static_cast<const Globals&>(piece.world().globals()).fraps);
 }
 
 // ---- Floors -----------------------------------------------------------------------------
@@ -98,8 +99,9 @@ void PISO::beginStepRun(Instance* const* floors, size_t count) {
   for (size_t k = 0; k < count; ++k) {
     Instance& f = *floors[k];
     if (!f.alive()) continue;
-    f.blend = tint;
-    f.alpha = 1;
+    // Written only when different: a floor already tinted is read, not dirtied.
+    if (!(f.blend == tint)) f.blend = tint;
+    if (f.alpha != 1) f.alpha = 1;
   }
 }
 

@@ -44,7 +44,9 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   renderer.loadSprites(&spriteError);
   if (!spriteError.empty()) std::fprintf(stderr, "voltea: %s\n", spriteError.c_str());
 
-  SdlSound sound({.sounds = &music::gameSoundBook()});
+  SdlSoundOptions soundOptions;
+  soundOptions.sounds = &music::gameSoundBook();
+  SdlSound sound(soundOptions);
   if (!sound.hasDevice()) std::fprintf(stderr, "voltea: no sound device, playing silently\n");
   DiskFiles files(dataDir);
   auto http = makeHttp(cl.server, files);

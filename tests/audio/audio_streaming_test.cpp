@@ -19,6 +19,12 @@
 namespace voltea {
 namespace {
 
+SdlSoundOptions gameSounds() {
+  SdlSoundOptions options;
+  options.sounds = &music::gameSoundBook();
+  return options;
+}
+
 using namespace std::chrono_literals;
 using audio::kChannels;
 
@@ -73,7 +79,7 @@ class SdlSoundTest : public ::testing::Test {
 
 TEST_F(SdlSoundTest, WithoutADeviceSoundsAreTimedLikeTheHeadlessBackend) {
   useDriver("no-such-driver");
-  SdlSound sound({.sounds = &music::gameSoundBook()});
+  SdlSound sound(gameSounds());
   ASSERT_FALSE(sound.hasDevice());
   sound.play("DEADTH", false);
   sound.play("sound7", true);
@@ -89,7 +95,7 @@ TEST_F(SdlSoundTest, WithoutADeviceSoundsAreTimedLikeTheHeadlessBackend) {
 
 TEST_F(SdlSoundTest, PlaysPausesAndStopsOnADevice) {
   useDriver("dummy");
-  SdlSound sound({.sounds = &music::gameSoundBook()});
+  SdlSound sound(gameSounds());
   ASSERT_TRUE(sound.hasDevice());
   sound.play("KOV_SONG_02", false);
   sound.play("sound7", true);
@@ -122,7 +128,7 @@ TEST_F(SdlSoundTest, StreamedSongsReachTheDevice) {
   useDriver("disk");
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   {
-    SdlSound sound({.sounds = &music::gameSoundBook()});
+    SdlSound sound(gameSounds());
     ASSERT_TRUE(sound.hasDevice());
     sound.play("Candy_Factory", false);
     std::this_thread::sleep_for(1500ms);

@@ -175,13 +175,13 @@ class World {
     return MaskPose{x, y, origin.x, origin.y, inst.xscale, inst.yscale, angle};
   }
   BroadPhase& broadPhase();
-  // Live solid instances other than `inst` whose boxes may meet `region`.
   // Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
   // loads that turns away nearly every piece of a long level.
   static bool withinReach(const Instance& c, const MaskShape& m, const Rect& region) {
     double r = m.reach * std::max(std::abs(c.xscale), std::abs(c.yscale));
     return c.x + r >= region.left && c.x - r <= region.right;
   }
+  // Live solid instances other than `inst` whose boxes may meet `region`.
   void solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out);
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);

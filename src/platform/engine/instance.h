@@ -43,7 +43,7 @@ enum Reaction : uint32_t {
 
 class Instance {
   // Members are laid out by heat: what every pass of the frame reads (kind, position, motion,
-  // sprite, removal) fills the first cache line, the animation and mask pose the second.
+  // sprite, removal) fills the first cache line, the animation, scale and depth the second.
  private:
   friend class World;
   friend class KindRegistry;
@@ -66,12 +66,12 @@ class Instance {
   double xprevious = 0, yprevious = 0;
   double imageIndex = 0, imageSpeed = 1;
   double xscale = 1, yscale = 1;
-  double angle = 0;
+  double depth = 0;  // read by every draw pass; the angle only where a mask turns
   double gravity = 0, gravityDirection = 270;
+  double angle = 0;
   double xstart = 0, ystart = 0;
   Color blend{255, 255, 255};
   double alpha = 1;
-  double depth = 0;
 
  private:
   InstanceId id_ = kNoInstance;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/world.h"
-#include "platform/headless/headless_run.h"
+#include "app/headless_run.h"
 #include "platform/headless/script.h"
 #include "platform/headless/state_dump.h"
 #include "platform/sdl/sdl_paths.h"
@@ -14,8 +14,8 @@
 #include "shell/game_content.h"
 #include "shell/globals.h"
 #include "shell/headless_game.h"
+#include "app/sdl_front_end.h"
 #include "run/progress.h"
-#include "platform/sdl/sdl_front_end.h"
 
 using namespace voltea;
 

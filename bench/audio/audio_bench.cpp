@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "content/music/game_sound_book.h"
 #include "content/music/composer.h"
 #include "content/music/sound_catalogue.h"
 #include "platform/audio/music_streamer.h"
@@ -78,7 +79,7 @@ BENCHMARK(BM_Explosion)->Unit(benchmark::kMillisecond);
 // how long the menu waits for its music.
 void BM_FirstMenuMusicBlock(benchmark::State& state) {
   for (auto _ : state) {
-    audio::MusicStreamer streamer(audio::kDefaultRate, audio::defaultSoundfontPath(), {"DEADTH", "WINNER", "level_selection"});
+    audio::MusicStreamer streamer(music::gameSoundBook(), audio::kDefaultRate, audio::defaultSoundfontPath(), {"DEADTH", "WINNER", "level_selection"});
     auto stream = streamer.start("sound7", true);
     std::vector<std::int16_t> block(1024 * audio::kChannels);
     // Not started yet: wait for the worker to have the first block.

@@ -1,6 +1,8 @@
 #include "play/pieces.h"
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "platform/engine/world.h"
 #include "play/balls.h"
@@ -11,11 +13,51 @@
 
 namespace voltea {
 
+namespace {
+// Every piece asks the same question each frame: the answer is looked up again only when the
+// speed index or the frame-rate mode has changed since the last piece asked.
+struct ScrollAnswer {
+  double index = std::numeric_limits<double>::quiet_NaN(), fps = 0;
+  std::optional<double> speed;
+};
+thread_local ScrollAnswer lastScroll;
+
+// The same for the theme's tint of the floors.
+struct TintAnswer {
+  double tema = std::numeric_limits<double>::quiet_NaN();
+  Color tint;
+};
+thread_local TintAnswer lastTint;
+}  // namespace
+
 void PIEZA::scroll() {
-  const Globals& g = globalsOf(world());
-  if (auto speed = scrollSpeedFor(g.velocidad, g.fraps)) {
-    hspeed = -*speed;
+  const Globals& g = static_cast<const Globals&>(world().globals());
+  ScrollAnswer& a = lastScroll;
+  if (!(a.index == g.velocidad && a.fps == g.fraps)) {
+    a.speed = scrollSpeedFor(g.velocidad, g.fraps);
+    a.index = g.velocidad;
+    a.fps = g.fraps;
+  }
+  if (a.speed) {
+    hspeed = -*a.speed;
     vspeed = 0;
+  }
+}
+
+void PIEZA::stepRun(Instance* const* pieces, size_t count) {
+  if (count == 0) return;
+  World& w = pieces[0]->world();
+  // Pieces change no global: the speed holds for the whole run.
+  const Globals& g = static_cast<const Globals&>(w.globals());
+  std::optional<double> speed = scrollSpeedFor(g.velocidad, g.fraps);
+  for (size_t k = 0; k < count; ++k) {
+    Instance& p = *pieces[k];
+    if (!p.alive()) continue;
+    if (speed) {
+      p.hspeed = -*speed;
+      p.vspeed = 0;
+    }
+    if (w.whollyLeftOf(p, -p.hspeed)) p.destroy();
   }
 }
 
@@ -26,8 +68,9 @@ void PIEZA::leaveWhenPast() {
   if (world().whollyLeftOf(*this, -hspeed)) destroy();
 }
 
+
 void spinBy(Instance& piece, double degreesAt30) {
-  piece.angle += perFrame(degreesAt30, globalsOf(piece.world()).fraps);
+  piece.angle += perFrame(degreesAt30, static_cast<const Globals&>(piece.world().globals()).fraps);
 }
 
 // ---- Floors -----------------------------------------------------------------------------
@@ -37,7 +80,30 @@ void PISO::onCreate() {
   tintFromTheme(*this);
 }
 
-void PISO::onBeginStep() { tintFromTheme(*this); }
+void PISO::onBeginStep() {
+  const Globals& g = static_cast<const Globals&>(world().globals());
+  TintAnswer& a = lastTint;
+  // Compared bit for bit (a NaN theme is looked up every time, as before).
+  if (!(a.tema == g.tema)) {
+    a.tint = themeColor(g.tema);
+    a.tema = g.tema;
+  }
+  blend = a.tint;
+  alpha = 1;
+}
+
+void PISO::beginStepRun(Instance* const* floors, size_t count) {
+  if (count == 0) return;
+  const Globals& g = static_cast<const Globals&>(floors[0]->world().globals());
+  Color tint = themeColor(g.tema);
+  for (size_t k = 0; k < count; ++k) {
+    Instance& f = *floors[k];
+    if (!f.alive()) continue;
+    // Written only when different: a floor already tinted is read, not dirtied.
+    if (!(f.blend == tint)) f.blend = tint;
+    if (f.alpha != 1) f.alpha = 1;
+  }
+}
 
 void PISO::takeFloorStyle() {
   int nn = floorNumber();

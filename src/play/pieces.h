@@ -14,6 +14,9 @@ class PIEZA : public Instance {
     scroll();
     leaveWhenPast();
   }
+  // The step of many pieces at once: the scroll speed is looked up once for all of them.
+  using StepRunOf = PIEZA;
+  static void stepRun(Instance* const* pieces, size_t count);
 
  protected:
   void scroll();
@@ -28,6 +31,9 @@ class PISO : public PIEZA {
   void onCreate() override;
   void onBeginStep() override;
   void onAnimationEnd() override { takeFloorStyle(); }
+  // The begin step of many floors at once: the theme's tint is looked up once for all.
+  using BeginStepRunOf = PISO;
+  static void beginStepRun(Instance* const* floors, size_t count);
 
  protected:
   // Floor number nn of the sprites SP<s>_<nn>; 0 for a piece with one look only.

@@ -2,6 +2,7 @@
 // catalogue length, sound like music throughout, and loops join without a gap.
 #include <gtest/gtest.h>
 
+#include "content/music/game_sound_book.h"
 #include "audio_measure.h"
 #include "content/music/composer.h"
 #include "content/music/song_plan.h"
@@ -26,7 +27,7 @@ class RenderTest : public ::testing::Test {
 TEST_F(RenderTest, SoundsAreMusicFromStartToEndAtTheirExactLength) {
   for (const char* name : {"KOV_SONG_02", "Candy_Factory", "WINNER", "level_selection"}) {
     SCOPED_TRACE(name);
-    std::optional<Pcm> pcm = renderSound(name, pool);
+    std::optional<Pcm> pcm = renderSound(music::gameSoundBook(), name, pool);
     ASSERT_TRUE(pcm.has_value());
     const double seconds = music::findSound(name)->seconds;
     EXPECT_EQ(static_cast<std::int64_t>(pcm->frames()), framesFor(seconds, kDefaultRate));
@@ -70,11 +71,11 @@ TEST_F(RenderTest, AStreamEndsAtTheSameFrameWhateverTheBlockSize) {
 
 TEST(RenderWithoutSoundfont, GivesSilenceOfTheRightLength) {
   SynthPool pool(kDefaultRate, "/nonexistent/none.sf2");
-  std::optional<Pcm> pcm = renderSound("WINNER", pool);
+  std::optional<Pcm> pcm = renderSound(music::gameSoundBook(), "WINNER", pool);
   ASSERT_TRUE(pcm.has_value());
   EXPECT_EQ(static_cast<std::int64_t>(pcm->frames()), framesFor(3.0, kDefaultRate));
   EXPECT_LT(rmsDb(pcm->samples, 0, pcm->samples.size()), -90.0);
-  EXPECT_FALSE(renderSound("no_such_sound", pool).has_value());
+  EXPECT_FALSE(renderSound(music::gameSoundBook(), "no_such_sound", pool).has_value());
 }
 
 TEST(Explosion, IsAShortLoudBurstThatDiesAway) {

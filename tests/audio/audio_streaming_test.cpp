@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "content/music/game_sound_book.h"
 #include "audio_measure.h"
 #include "content/music/sound_catalogue.h"
 #include "platform/audio/music_streamer.h"
@@ -17,6 +18,12 @@
 
 namespace voltea {
 namespace {
+
+SdlSoundOptions gameSounds() {
+  SdlSoundOptions options;
+  options.sounds = &music::gameSoundBook();
+  return options;
+}
 
 using namespace std::chrono_literals;
 using audio::kChannels;
@@ -33,7 +40,7 @@ bool eventually(F done, std::chrono::milliseconds limit = 20s) {
 }
 
 TEST(MusicStreamer, StreamsASongToItsEndAndPrerendersEffects) {
-  audio::MusicStreamer streamer(audio::kDefaultRate, audio::defaultSoundfontPath(), {"DEADTH", "WINNER"});
+  audio::MusicStreamer streamer(music::gameSoundBook(), audio::kDefaultRate, audio::defaultSoundfontPath(), {"DEADTH", "WINNER"});
   std::shared_ptr<audio::AudioStream> stream = streamer.start("level_selection", false);
   std::vector<std::int16_t> heard;
   std::vector<std::int16_t> block(512 * kChannels);
@@ -50,7 +57,7 @@ TEST(MusicStreamer, StreamsASongToItsEndAndPrerendersEffects) {
 }
 
 TEST(MusicStreamer, ALoopNeverFinishesAndACancelledStreamStopsFilling) {
-  audio::MusicStreamer streamer(audio::kDefaultRate, audio::defaultSoundfontPath(), {});
+  audio::MusicStreamer streamer(music::gameSoundBook(), audio::kDefaultRate, audio::defaultSoundfontPath(), {});
   auto loop = streamer.start("sound7", true);
   std::vector<std::int16_t> block(1024 * kChannels);
   for (int i = 0; i < 50; ++i) {
@@ -72,7 +79,7 @@ class SdlSoundTest : public ::testing::Test {
 
 TEST_F(SdlSoundTest, WithoutADeviceSoundsAreTimedLikeTheHeadlessBackend) {
   useDriver("no-such-driver");
-  SdlSound sound;
+  SdlSound sound(gameSounds());
   ASSERT_FALSE(sound.hasDevice());
   sound.play("DEADTH", false);
   sound.play("sound7", true);
@@ -88,7 +95,7 @@ TEST_F(SdlSoundTest, WithoutADeviceSoundsAreTimedLikeTheHeadlessBackend) {
 
 TEST_F(SdlSoundTest, PlaysPausesAndStopsOnADevice) {
   useDriver("dummy");
-  SdlSound sound;
+  SdlSound sound(gameSounds());
   ASSERT_TRUE(sound.hasDevice());
   sound.play("KOV_SONG_02", false);
   sound.play("sound7", true);
@@ -121,7 +128,7 @@ TEST_F(SdlSoundTest, StreamedSongsReachTheDevice) {
   useDriver("disk");
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   {
-    SdlSound sound;
+    SdlSound sound(gameSounds());
     ASSERT_TRUE(sound.hasDevice());
     sound.play("Candy_Factory", false);
     std::this_thread::sleep_for(1500ms);

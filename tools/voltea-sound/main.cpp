@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/music/game_sound_book.h"
 #include "content/music/sound_catalogue.h"
 #include "platform/audio/sound_renderer.h"
 #include "platform/audio/soundfont.h"
@@ -51,7 +52,7 @@ int render(const std::string& name, const std::string& out, std::string soundfon
   if (soundfont.empty()) soundfont = audio::defaultSoundfontPath();
   audio::SynthPool pool(audio::kDefaultRate, soundfont);
   const auto started = std::chrono::steady_clock::now();
-  std::optional<audio::Pcm> pcm = audio::renderSound(name, pool);
+  std::optional<audio::Pcm> pcm = audio::renderSound(music::gameSoundBook(), name, pool);
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (!pcm) {
     std::fprintf(stderr, "voltea-sound: could not render \"%s\"\n", name.c_str());

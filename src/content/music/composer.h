@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "content/music/score.h"
+#include "platform/audio/score.h"
 #include "content/music/song_plan.h"
 
 namespace voltea::music {

@@ -1,6 +1,6 @@
 #pragma once
 // The short note-based cues, written out note by note.
-#include "content/music/score.h"
+#include "platform/audio/score.h"
 
 namespace voltea::music {
 

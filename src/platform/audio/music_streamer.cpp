@@ -20,8 +20,9 @@ void AudioStream::pull(std::int16_t* out, std::size_t frames) {
   if (got < frames) std::memset(out + got * kChannels, 0, (frames - got) * kChannels * sizeof(std::int16_t));
 }
 
-MusicStreamer::MusicStreamer(int rate, std::string soundfont, std::vector<std::string> prerender)
-    : pool_(rate, std::move(soundfont)) {
+MusicStreamer::MusicStreamer(const SoundBook& book, int rate, std::string soundfont,
+                             std::vector<std::string> prerender)
+    : book_(book), pool_(rate, std::move(soundfont)) {
   for (std::string& name : prerender) {
     auto prepared = std::make_unique<Prepared>();
     prepared->name = std::move(name);
@@ -63,7 +64,7 @@ const Pcm* MusicStreamer::prerendered(const std::string& name) const {
 bool MusicStreamer::topUp(AudioStream& stream) {
   if (!stream.opened_) {
     stream.opened_ = true;
-    stream.source_ = openSound(stream.name_, stream.loop_, pool_);
+    stream.source_ = openSound(book_, stream.name_, stream.loop_, pool_);
     if (!stream.source_) stream.ended_.store(true, std::memory_order_release);
   }
   bool worked = false;
@@ -90,7 +91,7 @@ bool MusicStreamer::warmUpStep() {
     pool_.prepare();
   } else if (step <= prepared_.size()) {
     Prepared& prepared = *prepared_[step - 1];
-    if (std::optional<Pcm> pcm = renderSound(prepared.name, pool_)) {
+    if (std::optional<Pcm> pcm = renderSound(book_, prepared.name, pool_)) {
       prepared.pcm = std::move(*pcm);
       prepared.ready.store(true, std::memory_order_release);
     }

@@ -13,6 +13,7 @@
 
 #include "platform/audio/frame_ring.h"
 #include "platform/audio/pcm.h"
+#include "platform/audio/sound_book.h"
 #include "platform/audio/synth_pool.h"
 
 namespace voltea::audio {
@@ -44,8 +45,9 @@ class AudioStream {
 
 class MusicStreamer {
  public:
-  // `prerender`: names of short sounds to render whole in the background.
-  MusicStreamer(int rate, std::string soundfont, std::vector<std::string> prerender);
+  // `prerender`: names of short sounds to render whole in the background. `book` outlives
+  // the streamer.
+  MusicStreamer(const SoundBook& book, int rate, std::string soundfont, std::vector<std::string> prerender);
   ~MusicStreamer();
   MusicStreamer(const MusicStreamer&) = delete;
   MusicStreamer& operator=(const MusicStreamer&) = delete;
@@ -70,6 +72,7 @@ class MusicStreamer {
   bool topUp(AudioStream& stream);
   bool warmUpStep();
 
+  const SoundBook& book_;
   SynthPool pool_;
   std::vector<std::unique_ptr<Prepared>> prepared_;  // fixed at construction
   std::size_t warmUpDone_ = 0;                       // worker thread only

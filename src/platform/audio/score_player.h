@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/music/score.h"
+#include "platform/audio/score.h"
 #include "platform/audio/pcm.h"
 #include "platform/audio/synth_pool.h"
 

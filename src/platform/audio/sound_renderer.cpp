@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "content/music/composer.h"
-#include "content/music/sound_catalogue.h"
 #include "platform/audio/noise_effects.h"
 #include "platform/audio/score_player.h"
 
@@ -40,21 +38,21 @@ class BufferSource final : public PcmSource {
 
 }  // namespace
 
-std::unique_ptr<PcmSource> openSound(std::string_view name, bool loop, SynthPool& pool) {
-  const music::SoundInfo* info = music::findSound(name);
+std::unique_ptr<PcmSource> openSound(const SoundBook& book, std::string_view name, bool loop, SynthPool& pool) {
+  const SoundEntry* info = book.find(name);
   if (!info) return nullptr;
-  if (info->kind == music::SoundKind::NoiseEffect) {
+  if (info->noise) {
     return std::make_unique<BufferSource>(explosion(info->seconds, pool.rate()), loop);
   }
-  std::optional<music::Score> score = music::composeSound(name);
+  std::optional<music::Score> score = book.compose(name);
   if (!score) return nullptr;
   return std::make_unique<ScorePlayer>(*score, loop, pool.take());
 }
 
-std::optional<Pcm> renderSound(std::string_view name, SynthPool& pool) {
-  std::unique_ptr<PcmSource> source = openSound(name, false, pool);
+std::optional<Pcm> renderSound(const SoundBook& book, std::string_view name, SynthPool& pool) {
+  std::unique_ptr<PcmSource> source = openSound(book, name, false, pool);
   if (!source) return std::nullopt;
-  const music::SoundInfo* info = music::findSound(name);
+  const SoundEntry* info = book.find(name);
   Pcm pcm;
   pcm.rate = pool.rate();
   pcm.samples.resize(static_cast<std::size_t>(framesFor(info->seconds, pcm.rate)) * kChannels);

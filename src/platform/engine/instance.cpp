@@ -1,9 +1,70 @@
 #include "platform/engine/instance.h"
 
+#include <array>
+#include <mutex>
+#include <new>
+
 #include "platform/engine/kind_registry.h"
 #include "platform/engine/world.h"
 
 namespace voltea {
+
+namespace {
+
+// The address sanitizer keeps watching instances one by one: the pool is left out under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kClasses = 32;  // slots of 1 to 31 cache lines
+constexpr std::size_t kChunk = 256 * 1024;
+
+struct Pool {
+  std::mutex lock;
+  std::array<void*, kClasses> free{};  // each free slot holds the next in its first word
+  std::array<char*, kClasses> next{}, end{};
+};
+
+// Never destroyed: instances may go after the statics at exit. Slots are reused, never given
+// back, so chunks live as long as the process.
+Pool& pool() {
+  static Pool* p = new Pool;
+  return *p;
+}
+
+}  // namespace
+
+void* Instance::operator new(std::size_t size) {
+  std::size_t cls = (size + kLine - 1) / kLine;
+  if (!kPooled || cls >= kClasses) return ::operator new(size);
+  Pool& p = pool();
+  std::lock_guard guard(p.lock);
+  if (void* slot = p.free[cls]) {
+    p.free[cls] = *static_cast<void**>(slot);
+    return slot;
+  }
+  std::size_t bytes = cls * kLine;
+  if (!p.next[cls] || static_cast<std::size_t>(p.end[cls] - p.next[cls]) < bytes) {
+    p.next[cls] = static_cast<char*>(::operator new(kChunk, std::align_val_t(kLine)));
+    p.end[cls] = p.next[cls] + kChunk;
+  }
+  void* slot = p.next[cls];
+  p.next[cls] += bytes;
+  return slot;
+}
+
+void Instance::operator delete(void* ptr, std::size_t size) noexcept {
+  if (!ptr) return;
+  std::size_t cls = (size + kLine - 1) / kLine;
+  if (!kPooled || cls >= kClasses) return ::operator delete(ptr);
+  Pool& p = pool();
+  std::lock_guard guard(p.lock);
+  *static_cast<void**>(ptr) = p.free[cls];
+  p.free[cls] = ptr;
+}
 
 int Instance::kind() const { return kind_ ? kind_->number : -1; }
 

@@ -2,6 +2,7 @@
 // An object of the game: built-in variables, identity and reactions. Each kind derives from
 // its parent kind (or from Instance) and overrides the reactions it has.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/engine/field_visitor.h"
@@ -41,20 +42,48 @@ enum Reaction : uint32_t {
 };
 
 class Instance {
-  // Bookkeeping first: the frame loop reads it with the position, so both share a cache line.
+  // Members are laid out by heat: what every pass of the frame reads (kind, position, motion,
+  // sprite, removal) fills the first cache line, the animation, scale and depth the second.
  private:
   friend class World;
   friend class KindRegistry;
   friend class SnapshotCodec;
   World* world_ = nullptr;
   const KindInfo* kind_ = nullptr;
-  InstanceId id_ = kNoInstance;
-  uint64_t order_ = 0;  // creation order; kept by a change of kind
+
+ public:
+  double x = 0, y = 0;
+  double hspeed = 0, vspeed = 0;
+  int sprite = -1;
+
+ private:
   bool dead_ = false;
   bool destroyRan_ = false;
+
+ public:
+  bool visible = true;
+  bool solid = false;
+  double xprevious = 0, yprevious = 0;
+  double imageIndex = 0, imageSpeed = 1;
+  double xscale = 1, yscale = 1;
+  double depth = 0;  // read by every draw pass; the angle only where a mask turns
+  double gravity = 0, gravityDirection = 270;
+  double angle = 0;
+  double xstart = 0, ystart = 0;
+  Color blend{255, 255, 255};
+  double alpha = 1;
+
+ private:
+  InstanceId id_ = kNoInstance;
+  uint64_t order_ = 0;  // creation order; kept by a change of kind
+
  public:
   Instance() = default;
   virtual ~Instance() = default;
+  // Instances come from a pool of cache-line-aligned slots handed out in order, so that the
+  // instances of a room lie together and each begins on a cache line.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
 
@@ -70,21 +99,7 @@ class Instance {
   // destroy reaction once.
   void destroy();
 
-  // Built-in variables.
-  double x = 0, y = 0;
-  double xprevious = 0, yprevious = 0;
-  double xstart = 0, ystart = 0;
-  double hspeed = 0, vspeed = 0;
-  double gravity = 0, gravityDirection = 270;
-  int sprite = -1;
-  double imageIndex = 0, imageSpeed = 1;
-  double xscale = 1, yscale = 1;
-  double angle = 0;
-  Color blend{255, 255, 255};
-  double alpha = 1;
-  bool visible = true;
-  bool solid = false;
-  double depth = 0;
+  // The built-in variables are the public members above; `fields` lists them by name.
 
   // Speed and direction are derived from the motion vector (direction 0 right, 90 up).
   double speed() const { return std::hypot(hspeed, vspeed); }

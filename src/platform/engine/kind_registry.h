@@ -18,12 +18,19 @@ struct CollisionEntry {
   CollisionHandler handler;
 };
 
+// A reaction taken by many instances in one call: the same as calling the reaction of each, in
+// the order given. It may change only the instances it is given (and remove them).
+using RunReaction = void (*)(Instance* const* instances, size_t count);
+
 struct KindInfo {
   std::string name;
   int number = -1;
   int parent = -1;
   std::function<std::unique_ptr<Instance>()> factory;
   uint32_t reactions = 0;
+  // Set when the kind's begin step or step is that of a kind offering it for many at once.
+  RunReaction beginStepRun = nullptr;
+  RunReaction stepRun = nullptr;
   std::vector<CollisionEntry> ownCollisions;
 
   // Filled by KindRegistry::finalize().
@@ -43,7 +50,20 @@ class KindRegistry {
     // Abstract parent kinds have no instances of their own.
     std::function<std::unique_ptr<Instance>()> factory;
     if constexpr (!std::is_abstract_v<T>) factory = [] { return std::unique_ptr<Instance>(new T()); };
-    return addKind(T::kKindName, T::kKindNumber, parent, std::move(factory), reactionsOf<T>());
+    KindInfo& info = addKind(T::kKindName, T::kKindNumber, parent, std::move(factory), reactionsOf<T>());
+    // A kind offers `stepRun` (`beginStepRun`) with `StepRunOf` (`BeginStepRunOf`) naming the
+    // kind whose reaction it repeats; a descendant that has its own reaction does not take it.
+    // A destroy reaction could reach beyond the instance removed: such kinds take their own.
+    constexpr bool destroys = (reactionsOf<T>() & kReactDestroy) != 0;
+    if constexpr (requires { typename T::StepRunOf; })
+      if constexpr (!destroys)
+      if constexpr (std::is_same_v<decltype(&T::onStep), decltype(&T::StepRunOf::onStep)>)
+        info.stepRun = &T::StepRunOf::stepRun;
+    if constexpr (requires { typename T::BeginStepRunOf; })
+      if constexpr (!destroys)
+      if constexpr (std::is_same_v<decltype(&T::onBeginStep), decltype(&T::BeginStepRunOf::onBeginStep)>)
+        info.beginStepRun = &T::BeginStepRunOf::beginStepRun;
+    return info;
   }
 
   // self's reaction when it overlaps an instance of Other (or of a kind descending from it).

@@ -1,6 +1,8 @@
 #include "platform/engine/snapshot_codec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/engine/world.h"
@@ -10,15 +12,15 @@ namespace voltea {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'O', 'L', 'T', 'S', 'N', 'A', 'P'};
-// Bump when the layout below changes.
-constexpr uint32_t kVersion = 1;
+// Bump when the layout below changes. Version 1 differs only in its (serial) checksum.
+constexpr uint32_t kVersion = 2;
 
 enum Tag : uint8_t {
   kDouble = 1, kInt = 2, kBool = 3, kText = 4, kList = 5, kColor = 6, kRoom = 7, kSprite = 8,
   kInstance = 9,
 };
 
-uint64_t checksum(const char* data, size_t n) {
+uint64_t checksumV1(const char* data, size_t n) {
   // Word-at-a-time multiply-rotate hash: fast, and any flipped or missing byte changes it.
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
   size_t i = 0;
@@ -33,18 +35,65 @@ uint64_t checksum(const char* data, size_t n) {
   return h;
 }
 
+// Four independent lanes of the same word hash, folded together at the end: the lanes run side
+// by side, so the sum keeps up with copying the bytes. Any flipped or missing byte changes it.
+uint64_t checksum(const char* data, size_t n) {
+  uint64_t lane[4] = {0x9e3779b97f4a7c15ULL ^ n, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL,
+                      0x27d4eb2f165667c5ULL};
+  auto mix = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * 0xff51afd7ed558ccdULL;
+    return (h << 31) | (h >> 33);
+  };
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    uint64_t w[4];
+    std::memcpy(w, data + i, 32);
+    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], w[k]);
+  }
+  uint64_t h = lane[0];
+  for (int k = 1; k < 4; ++k) h = mix(h, lane[k]);
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = mix(h, w);
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(data[i])) * 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 29;
+  return h;
+}
+
+// A growing byte buffer written through a pointer: a field costs a few stores, not a string
+// append each.
 class Out {
  public:
-  std::string bytes;
-  template <class T> void put(T v) {
-    char b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));
-    bytes.append(b, sizeof(T));
+  template <class T> void put(T v) { std::memcpy(room(sizeof(T)), &v, sizeof(T)); }
+  void append(const char* data, size_t n) {
+    if (n) std::memcpy(room(n), data, n);
   }
   void text(const std::string& s) {
     put<uint32_t>(static_cast<uint32_t>(s.size()));
-    bytes.append(s);
+    append(s.data(), s.size());
   }
+  size_t size() const { return size_; }
+  char* at(size_t offset) { return buf_.get() + offset; }
+  const char* data() const { return buf_.get(); }
+  void reserve(size_t n) {
+    if (n <= capacity_) return;
+    std::unique_ptr<char[]> bigger(new char[n]);
+    if (size_) std::memcpy(bigger.get(), buf_.get(), size_);
+    buf_ = std::move(bigger);
+    capacity_ = n;
+  }
+  char* room(size_t n) {
+    if (capacity_ - size_ < n) reserve(std::max(capacity_ * 2, size_ + n + 4096));
+    char* p = buf_.get() + size_;
+    size_ += n;
+    return p;
+  }
+
+ private:
+  std::unique_ptr<char[]> buf_;
+  size_t size_ = 0, capacity_ = 0;
 };
 
 class In {
@@ -61,6 +110,14 @@ class In {
     if (!get(n) || static_cast<size_t>(end_ - p_) < n) return fail();
     s.assign(p_, n);
     p_ += n;
+    return true;
+  }
+  // A field's name index and type tag, checked for room once.
+  bool head(uint16_t& idx, uint8_t& tag) {
+    if (end_ - p_ < 3) return fail();
+    std::memcpy(&idx, p_, 2);
+    tag = static_cast<uint8_t>(p_[2]);
+    p_ += 3;
     return true;
   }
   bool ok() const { return ok_; }
@@ -105,12 +162,14 @@ class WriteVisitor final : public FieldVisitor {
   // Writes a field block: the count first, patched in when the block ends. Blocks of one kind
   // list the same names in the same order, so each kind remembers its sequence of indices.
   void begin(int kind = -1) {
-    countAt_ = out_.bytes.size();
+    countAt_ = out_.size();
     count_ = 0;
     out_.put<uint32_t>(0);
-    seq_ = &sequences_[kind];
+    size_t slot = static_cast<size_t>(kind + 1);
+    if (slot >= sequences_.size()) sequences_.resize(slot + 1);
+    seq_ = &sequences_[slot];
   }
-  void end() { std::memcpy(&out_.bytes[countAt_], &count_, sizeof(count_)); }
+  void end() { std::memcpy(out_.at(countAt_), &count_, sizeof(count_)); }
 
   void field(const char* n, double& v) override { head(n, kDouble); out_.put(v); }
   void field(const char* n, int& v) override { head(n, kInt); out_.put<int64_t>(v); }
@@ -137,15 +196,14 @@ class WriteVisitor final : public FieldVisitor {
       if (count_ < seq_->size()) (*seq_)[count_] = {name, idx};
       else seq_->emplace_back(name, idx);
     }
-    char b[3];
+    char* b = out_.room(3);
     std::memcpy(b, &idx, 2);
     b[2] = static_cast<char>(tag);
-    out_.bytes.append(b, 3);
     ++count_;
   }
   Out& out_;
   NameTable& names_;
-  std::unordered_map<int, std::vector<std::pair<const char*, uint16_t>>> sequences_;
+  std::vector<std::vector<std::pair<const char*, uint16_t>>> sequences_;  // by kind + 1
   std::vector<std::pair<const char*, uint16_t>>* seq_ = nullptr;
   size_t countAt_ = 0;
   uint32_t count_ = 0;
@@ -219,7 +277,7 @@ class ReadVisitor final : public FieldVisitor {
     if (consumed_ >= count_) return in_.fail();
     uint16_t idx;
     uint8_t t;
-    if (!in_.get(idx) || !in_.get(t)) return false;
+    if (!in_.head(idx, t)) return false;
     ++consumed_;
     if (idx >= names_.size() || t != tag) return in_.fail();
     if (cache_[idx] != name) {
@@ -331,14 +389,14 @@ uint64_t SnapshotCodec::contentSignature(const World& world) {
     if (const KindInfo* info = world.kinds().byNumber(k)) all += std::to_string(k) + info->name + ";";
   for (size_t s = 0; s < world.sprites().size(); ++s) all += world.sprites().name(int(s)) + ";";
   for (size_t r = 0; r < world.rooms().size(); ++r) all += world.rooms().name(int(r)) + ";";
-  world.signature_ = checksum(all.data(), all.size()) | 1;
+  world.signature_ = checksumV1(all.data(), all.size()) | 1;  // as every version had it
   return world.signature_;
 }
 
 std::string SnapshotCodec::write(const World& w) {
   NameTable names;
   Out body;
-  body.bytes.reserve(64 * 1024 + w.instances_.size() * 400);
+  body.reserve(64 * 1024 + w.instances_.size() * 256);
   body.put<int32_t>(w.frameRate_);
   body.put<int64_t>(w.nextId_);
   body.put<uint64_t>(w.nextOrder_);
@@ -357,21 +415,25 @@ std::string SnapshotCodec::write(const World& w) {
   for (const auto& [room, kept] : w.stash_)
     writeRoom(body, names, room, kept.width, kept.height, kept.viewsEnabled, kept.views, kept.instances);
 
-  Out payload;
-  payload.bytes.reserve(body.bytes.size() + 4096);
-  payload.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
-  for (const auto& n : names.names()) payload.text(n);
-  payload.bytes.append(body.bytes);
-
-  Out file;
-  file.bytes.reserve(payload.bytes.size() + 40);
-  file.bytes.append(kMagic, sizeof kMagic);
-  file.put<uint32_t>(kVersion);
-  file.put<uint64_t>(contentSignature(w));
-  file.put<uint64_t>(payload.bytes.size());
-  file.bytes.append(payload.bytes);
-  file.put<uint64_t>(checksum(payload.bytes.data(), payload.bytes.size()));
-  return std::move(file.bytes);
+  // The names are known only once the body is written; they go before it, in one copy.
+  Out head;
+  head.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
+  for (const auto& n : names.names()) head.text(n);
+  const size_t start = sizeof kMagic + 4 + 8 + 8;
+  const uint64_t length = head.size() + body.size();
+  std::string file;
+  file.resize(start + length + 8);
+  char* p = file.data();
+  std::memcpy(p, kMagic, sizeof kMagic);
+  std::memcpy(p + 8, &kVersion, 4);
+  uint64_t signature = contentSignature(w);
+  std::memcpy(p + 12, &signature, 8);
+  std::memcpy(p + 20, &length, 8);
+  std::memcpy(p + start, head.data(), head.size());
+  std::memcpy(p + start + head.size(), body.data(), body.size());
+  uint64_t sum = checksum(p + start, length);
+  std::memcpy(p + start + length, &sum, 8);
+  return file;
 }
 
 bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState& out,
@@ -385,13 +447,14 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
   head.get(version);
   head.get(signature);
   head.get(length);
-  if (version != kVersion) return fail("snapshot of another version");
+  if (version != kVersion && version != 1) return fail("snapshot of another version");
   if (signature != contentSignature(w)) return fail("snapshot of another build of the game");
   size_t start = sizeof kMagic + 4 + 8 + 8;
   if (length != bytes.size() - start - 8) return fail("snapshot truncated or padded");
   uint64_t sum = 0;
   std::memcpy(&sum, bytes.data() + start + length, 8);
-  if (sum != checksum(bytes.data() + start, length)) return fail("snapshot checksum mismatch");
+  uint64_t expected = version == 1 ? checksumV1(bytes.data() + start, length) : checksum(bytes.data() + start, length);
+  if (sum != expected) return fail("snapshot checksum mismatch");
 
   In in(bytes.data() + start, length);
   uint32_t nameCount = 0;
@@ -458,6 +521,9 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
 
 void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.clearInstances();
+  w.instances_.reserve(state.current.instances.size());
+  w.flags_.reserve(state.current.instances.size());
+  w.byId_.reserve(state.current.instances.size());
   w.stash_.clear();
   w.frameRate_ = state.frameRate;
   w.nextId_ = state.nextId;

@@ -1,12 +1,15 @@
 #pragma once
 // The running game: instances of the current room, the frame order, rooms, views, collisions,
 // the random generator and snapshots. One function (`step`) states the frame order.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/collision.h"
@@ -115,7 +118,15 @@ class World {
   // solids, at most `maxDistance` pixels.
   void moveContactSolid(Instance& inst, double directionDeg, double maxDistance);
   // Whether the whole mask of `inst` lies left of `edge` (its box's right side < edge).
-  bool whollyLeftOf(const Instance& inst, double edge) const;
+  bool whollyLeftOf(const Instance& inst, double edge) const {
+    // The mask lies within the reach of its origin: most instances are decided without the
+    // exact (rotated) outline, and without a call.
+    if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= reach_.size()) return inst.x < edge;
+    double r = reach_[static_cast<size_t>(inst.sprite)] * std::max(std::abs(inst.xscale), std::abs(inst.yscale));
+    if (inst.x + r < edge) return true;
+    if (inst.x - r >= edge) return false;
+    return bbox(inst).right < edge;
+  }
   // Whether no part of `inst` is inside the room.
   bool outsideRoom(const Instance& inst) const;
 
@@ -154,15 +165,32 @@ class World {
   void finishFrame();
   void sweep();
   void updateMouse();
-  const MaskShape* maskOf(const Instance& inst) const;
-  MaskPose poseOf(const Instance& inst, double x, double y) const;
+  const MaskShape* maskOf(const Instance& inst) const {
+    if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= masks_.size()) return nullptr;
+    return &masks_[static_cast<size_t>(inst.sprite)];
+  }
+  MaskPose poseOf(const Instance& inst, double x, double y) const {
+    const Vec2& origin = origins_[static_cast<size_t>(inst.sprite)];
+    double angle = masks_[static_cast<size_t>(inst.sprite)].turns ? inst.angle : 0;
+    return MaskPose{x, y, origin.x, origin.y, inst.xscale, inst.yscale, angle};
+  }
   BroadPhase& broadPhase();
+  // Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
+  // loads that turns away nearly every piece of a long level.
+  static bool withinReach(const Instance& c, const MaskShape& m, const Rect& region) {
+    double r = m.reach * std::max(std::abs(c.xscale), std::abs(c.yscale));
+    return c.x + r >= region.left && c.x - r <= region.right;
+  }
   // Live solid instances other than `inst` whose boxes may meet `region`.
-  static bool withinReach(const Instance& c, const MaskShape& m, const Rect& region);
   void solidsNear(const Instance& inst, const Rect& region, std::vector<Instance*>& out);
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
+  // The same, handing instances whose kind takes the reaction for many at once to that call.
+  // `runShift` picks the run bits of the flags (kBeginStepRunShift, kStepRunShift).
+  template <class F> void eachWith(uint32_t reaction, unsigned runShift, F&& f);
   void reportFailedWrites();
+  // Live visible instances in drawing order.
+  void drawOrder(std::vector<Instance*>& order);
 
   const KindRegistry& kinds_;
   const RoomRegistry& rooms_;
@@ -174,11 +202,14 @@ class World {
   InputState input_;
 
   std::vector<MaskShape> masks_;  // by sprite index
+  std::vector<double> reach_;     // by sprite index: the mask's reach, for quick rejects
+  std::vector<double> frames_;    // by sprite index: images per animation cycle
+  std::vector<Vec2> origins_;     // by sprite index: the origin in frame pixels
   std::vector<bool> isTarget_;    // by kind number: some kind reacts to touching it
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind
   std::vector<std::vector<Instance*>> byKind_;        // by exact kind number
-  std::map<InstanceId, Instance*> byId_;
+  std::unordered_map<InstanceId, Instance*> byId_;
   struct StashedRoom {
     std::vector<std::unique_ptr<Instance>> instances;
     std::array<ViewState, kViewCount> views;
@@ -217,9 +248,19 @@ class World {
   std::vector<Instance*> colliders_;   // scratch of the collision phase
   std::vector<int> colliderKinds_;     // kinds with collision reactions
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
+  std::vector<Instance*> run_;         // scratch: instances handed to one run reaction
+  std::vector<Instance*> drawList_, drawScratch_;  // scratch of the draw pass
+  std::vector<double> depthOf_;                     // the draw pass's depth of each bucket
+  std::vector<uint8_t> bucketOf_;                   // the draw pass's bucket of each instance
   // Beside each instance: its kind's reactions, and kDeadFlag once removed.
   std::vector<uint32_t> flags_;
   static constexpr uint32_t kDeadFlag = 1u << 31;
+  // Above the reactions, the flags name the kind's run reactions by their place in `runs_`,
+  // so that gathering a run never reads the instances themselves.
+  static constexpr unsigned kBeginStepRunShift = 16, kStepRunShift = 20;
+  static constexpr uint32_t kRunMask = 15;
+  std::vector<RunReaction> runs_{nullptr};  // [0]: none
+  std::vector<uint32_t> kindFlags_;         // by kind number: the flags of its instances
   size_t indexOf(const Instance* inst) const;  // position in instances_, or its size
   std::vector<Instance*> solids_;      // solid instances, gathered once a frame
   bool solidsValid_ = false;

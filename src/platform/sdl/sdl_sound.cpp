@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "content/music/sound_catalogue.h"
 #include "platform/audio/music_streamer.h"
+#include "platform/audio/sound_book.h"
 #include "platform/audio/soundfont.h"
 
 namespace voltea {
@@ -21,22 +21,28 @@ void SDLCALL pullStream(int /*channel*/, void* stream, int bytes, void* user) {
   source->pull(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / (audio::kChannels * 2));
 }
 
-std::vector<std::string> shortSounds() {
-  std::vector<std::string> names;
-  for (const music::SoundInfo& info : music::soundCatalogue()) {
-    if (info.kind == music::SoundKind::Jingle || info.kind == music::SoundKind::NoiseEffect) {
-      names.emplace_back(info.name);
-    }
-  }
-  return names;
+// A book without sounds, for a backend given none.
+class NoSounds final : public audio::SoundBook {
+ public:
+  const std::vector<audio::SoundEntry>& sounds() const override { return none_; }
+  const audio::SoundEntry* find(std::string_view) const override { return nullptr; }
+  std::optional<music::Score> compose(std::string_view) const override { return std::nullopt; }
+
+ private:
+  std::vector<audio::SoundEntry> none_;
+};
+
+const audio::SoundBook& bookOf(const SdlSoundOptions& options) {
+  static const NoSounds none;
+  return options.sounds ? *options.sounds : none;
 }
 
 }  // namespace
 
-SdlSound::SdlSound(SdlSoundOptions options) {
+SdlSound::SdlSound(SdlSoundOptions options) : book_(&bookOf(options)) {
   if (!openDevice(options)) {
     silent_ = true;
-    timing_.emplace(music::soundLengths(), options.frequency);
+    timing_.emplace(book_->lengths(), options.frequency);
     return;
   }
   silent_ = false;
@@ -48,7 +54,7 @@ SdlSound::SdlSound(SdlSoundOptions options) {
   silence_.assign(static_cast<std::size_t>(options.deviceBufferFrames) * audio::kChannels * 2, 0);
   silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
   const std::string soundfont = options.soundfont.empty() ? audio::defaultSoundfontPath() : options.soundfont;
-  streamer_ = std::make_unique<audio::MusicStreamer>(frequency, soundfont, shortSounds());
+  streamer_ = std::make_unique<audio::MusicStreamer>(*book_, frequency, soundfont, book_->shortCues());
 }
 
 bool SdlSound::openDevice(const SdlSoundOptions& options) {
@@ -105,7 +111,7 @@ int SdlSound::freeChannel() const {
 
 void SdlSound::play(const std::string& name, bool loop) {
   if (silent_) return timing_->play(name, loop);
-  if (!music::findSound(name)) return;
+  if (!book_->find(name)) return;
   sweep();
   const int channel = freeChannel();
   if (channel < 0) return;

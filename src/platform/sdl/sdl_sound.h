@@ -4,7 +4,7 @@
 // ever waits for sound.
 //
 // The main program creates one after SDL_Init and keeps it for the whole run:
-//   voltea::SdlSound sound;                      // default soundfont, 44.1 kHz
+//   voltea::SdlSound sound({.sounds = &book});   // default soundfont, 44.1 kHz
 //   ... each frame: sound.advance(frameSeconds);
 // It opens the audio subsystem and the mixer itself if nobody has. Without an audio device it
 // plays nothing but keeps each sound's length, exactly like the headless backend.
@@ -23,10 +23,12 @@ struct Mix_Chunk;
 namespace voltea {
 namespace audio {
 class AudioStream;
+class SoundBook;
 class MusicStreamer;
 }  // namespace audio
 
 struct SdlSoundOptions {
+  const audio::SoundBook* sounds = nullptr;  // the game's sounds; none without it
   std::string soundfont;  // "" = the system's General MIDI soundfont
   int frequency = 44100;
   int deviceBufferFrames = 1024;
@@ -72,6 +74,7 @@ class SdlSound final : public Sound {
   bool silent_ = true;
   bool ownsSubsystem_ = false;
   bool ownsMixer_ = false;
+  const audio::SoundBook* book_;
   std::optional<HeadlessSound> timing_;  // used only without a device
   std::unique_ptr<audio::MusicStreamer> streamer_;
   std::vector<std::uint8_t> silence_;

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_run.h"
+#include "app/headless_run.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,15 +1,14 @@
-#include "platform/sdl/sdl_front_end.h"
-
-#include <SDL2/SDL.h>
+#include "app/sdl_front_end.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "content/music/sound_catalogue.h"
+#include "content/music/game_sound_book.h"
 #include "platform/engine/world.h"
 #include "platform/headless/headless_services.h"
 #include "platform/net/curl_http.h"
 #include "platform/sdl/sdl_browser.h"
+#include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_sound.h"
@@ -44,7 +43,9 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   renderer.loadSprites(&spriteError);
   if (!spriteError.empty()) std::fprintf(stderr, "voltea: %s\n", spriteError.c_str());
 
-  SdlSound sound;
+  SdlSoundOptions soundOptions;
+  soundOptions.sounds = &music::gameSoundBook();
+  SdlSound sound(soundOptions);
   if (!sound.hasDevice()) std::fprintf(stderr, "voltea: no sound device, playing silently\n");
   DiskFiles files(dataDir);
   auto http = makeHttp(cl.server, files);
@@ -66,21 +67,21 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   s.adverts = &adverts;
   s.textInput = &textInput;
   s.os = cl.os == "android" ? OsType::Android : OsType::Desktop;
-  world.random().reseed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+  SdlClock clock;
+  world.random().reseed(clock.seed());
   world.setStartRoom(content.startRoom);
 
   // Fixed steps at the game's frame rate; drawing once per step keeps motion even.
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  double next = static_cast<double>(SDL_GetPerformanceCounter());
+  double next = clock.seconds();
   InputState input;
   while (!world.quitRequested()) {
     if (!window->pollEvents(input)) break;
     world.stepAndDraw(input, renderer);
-    next += ticksPerSecond / world.frameRate();
-    double now = static_cast<double>(SDL_GetPerformanceCounter());
+    next += 1.0 / world.frameRate();
+    double now = clock.seconds();
     if (next > now) {
-      SDL_Delay(static_cast<Uint32>((next - now) * 1000.0 / ticksPerSecond));
-    } else if (now - next > ticksPerSecond / 4) {
+      clock.sleep(next - now);
+    } else if (now - next > 0.25) {
       next = now;  // far behind (a dialog, a stall): do not rush to catch up
     }
   }

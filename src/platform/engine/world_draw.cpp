@@ -1,0 +1,102 @@
+// The draw pass: every view, its background layers and the visible instances by depth.
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace voltea {
+
+namespace {
+// Beyond this many distinct depths the order is sorted instead of bucketed.
+constexpr size_t kMaxDepthBuckets = 64;
+}  // namespace
+
+void World::drawOrder(std::vector<Instance*>& order) {
+  // Higher depth first, creation order within one depth. A room has a handful of depths, so
+  // the order is a stable distribution into one bucket per depth: linear in the instances.
+  order.clear();
+  depthOf_.clear();
+  bucketOf_.clear();
+  size_t last = 0;
+  bool bucketed = true;
+  for (auto& p : instances_) {
+    Instance* i = p.get();
+    if (i->dead_ || !i->visible) continue;
+    double d = i->depth;
+    if (std::isnan(d)) bucketed = false;
+    if (bucketed && (depthOf_.empty() || depthOf_[last] != d)) {
+      auto at = std::find(depthOf_.begin(), depthOf_.end(), d);
+      if (at == depthOf_.end()) {
+        if (depthOf_.size() == kMaxDepthBuckets) {
+          bucketed = false;
+        } else {
+          depthOf_.push_back(d);
+          at = depthOf_.end() - 1;
+        }
+      }
+      last = static_cast<size_t>(at - depthOf_.begin());
+    }
+    order.push_back(i);
+    bucketOf_.push_back(static_cast<uint8_t>(last));
+  }
+  if (!bucketed) {
+    std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    return;
+  }
+  // Rank the depths, count each bucket, then place every instance after its bucket's start.
+  size_t nb = depthOf_.size();
+  std::vector<size_t> rank(nb), start(nb + 1, 0);
+  for (size_t b = 0; b < nb; ++b) rank[b] = b;
+  std::sort(rank.begin(), rank.end(), [&](size_t a, size_t b) { return depthOf_[a] > depthOf_[b]; });
+  std::vector<size_t> position(nb);
+  for (size_t r = 0; r < nb; ++r) position[rank[r]] = r;
+  for (uint8_t b : bucketOf_) ++start[position[b] + 1];
+  for (size_t r = 0; r < nb; ++r) start[r + 1] += start[r];
+  drawScratch_.resize(order.size());
+  for (size_t k = 0; k < order.size(); ++k) drawScratch_[start[position[bucketOf_[k]]]++] = order[k];
+  order.swap(drawScratch_);
+}
+
+void World::draw(DrawTarget& target) {
+  target.beginFrame(backgroundColor_);
+  std::vector<Instance*>& order = drawList_;
+  drawOrder(order);
+
+  auto drawView = [&](const ViewState& view) {
+    target.beginView(view);
+    for (const auto& layer : backgrounds_)
+      if (layer.visible && !layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
+    // Generous culling margin: a turned view shows more than its rectangle.
+    double margin = std::max(view.w, view.h) * (view.angle != 0 ? 0.5 : 0.05) + 64;
+    Rect shown{view.x - margin, view.y - margin, view.x + view.w + margin, view.y + view.h + margin};
+    for (Instance* i : order) {
+      if (i->dead_) continue;
+      if (i->sprite >= 0 && !(i->kind_->reactions & kReactDraw)) {
+        // The reach of the mask first: most of a long level is turned away without its box.
+        if (static_cast<size_t>(i->sprite) < reach_.size()) {
+          // One pixel more than the reach, so that rounding in the box never decides.
+          double r = reach_[static_cast<size_t>(i->sprite)] * std::max(std::abs(i->xscale), std::abs(i->yscale)) + 1;
+          if (i->x + r <= shown.left || i->x - r >= shown.right || i->y + r <= shown.top || i->y - r >= shown.bottom)
+            continue;
+        }
+        if (!bbox(*i).overlaps(shown)) continue;
+      }
+      i->onDraw(target.renderer());
+    }
+    for (const auto& layer : backgrounds_)
+      if (layer.visible && layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
+  };
+  if (viewsEnabled_) {
+    for (const ViewState& v : views_)
+      if (v.visible) drawView(v);
+  } else {
+    ViewState whole;
+    whole.visible = true;
+    whole.w = whole.portW = kScreenWidth;
+    whole.h = whole.portH = kScreenHeight;
+    drawView(whole);
+  }
+  target.endFrame();
+}
+
+}  // namespace voltea

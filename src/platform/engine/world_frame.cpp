@@ -1,0 +1,247 @@
+// The frame: reactions in the order of a frame, motion, collision reactions and animation.
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace voltea {
+
+// ---- The frame --------------------------------------------------------------------------
+
+template <class F>
+void World::eachWith(uint32_t reaction, F&& f) {
+  size_t n = instances_.size();
+  // The flags mirror each instance's reactions and removal, so that a phase few kinds react
+  // to does not touch every instance.
+  for (size_t i = 0; i < n && i < instances_.size(); ++i) {
+    if ((flags_[i] & (reaction | kDeadFlag)) != reaction) continue;
+    f(*instances_[i]);
+  }
+}
+
+template <class F>
+void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
+  size_t n = instances_.size();
+  uint32_t pending = 0;
+  run_.clear();
+  auto flush = [&] {
+    if (!run_.empty()) runs_[pending](run_.data(), run_.size());
+    run_.clear();
+  };
+  // Instances without the reaction are passed over either way, so a run may gather across
+  // them; anyone else's reaction waits until the run so far has been taken.
+  for (size_t i = 0; i < n && i < instances_.size(); ++i) {
+    uint32_t flags = flags_[i];
+    if ((flags & (reaction | kDeadFlag)) != reaction) continue;
+    Instance* inst = instances_[i].get();
+    uint32_t r = (flags >> runShift) & kRunMask;
+    if (!r) {
+      flush();
+      f(*inst);
+      continue;
+    }
+    if (r != pending) {
+      flush();
+      pending = r;
+    }
+    run_.push_back(inst);
+  }
+  flush();
+}
+
+void World::reportFailedWrites() {
+  if (services_.files)
+    for (std::string& file : services_.files->takeFailedBackgroundWrites()) {
+      log_.add("write_failed", {{"file", file}});
+      failedWrites_.push_back(std::move(file));
+    }
+  if (failedWrites_.empty()) return;
+  // Kept until an instance that cares is there to hear it (the game may be paused).
+  bool heard = false;
+  for (uint32_t f : flags_) heard = heard || (f & (kReactWriteFailed | kDeadFlag)) == kReactWriteFailed;
+  if (!heard) {
+    if (failedWrites_.size() > kMaxKeptWriteFailures)
+      failedWrites_.erase(failedWrites_.begin(), failedWrites_.end() - kMaxKeptWriteFailures);
+    return;
+  }
+  std::vector<std::string> failed = std::exchange(failedWrites_, {});
+  for (const std::string& file : failed) eachWith(kReactWriteFailed, [&](Instance& i) { i.onWriteFailed(file); });
+}
+
+void World::updateMouse() {
+  double sx = input_.pointerX, sy = input_.pointerY;
+  mouseX_ = sx;
+  mouseY_ = sy;
+  if (!viewsEnabled_) return;
+  for (const ViewState& v : views_) {
+    if (v.visible && v.portContains(sx, sy)) {
+      Vec2 p = v.screenToRoom(sx, sy);
+      mouseX_ = p.x;
+      mouseY_ = p.y;
+      return;
+    }
+  }
+}
+
+void World::step(const InputState& input) {
+  inFrame_ = true;
+  ++frame_;
+  log_.setFrame(frame_);
+  input_ = input;
+  updateMouse();
+  broadValid_ = false; solidsValid_ = false; columnValid_ = false;
+  if (!started_) {
+    started_ = true;
+    if (rooms_.valid(startRoom_)) enterRoom(startRoom_, "goto");
+  }
+
+  reportFailedWrites();
+  if (services_.http) {
+    for (const HttpAnswer& answer : services_.http->poll())
+      eachWith(kReactAsync, [&](Instance& i) { i.onAsync(answer); });
+  }
+  eachWith(kReactBeginStep, kBeginStepRunShift, [](Instance& i) { i.onBeginStep(); });
+  inputPhase();
+  eachWith(kReactStep, kStepRunShift, [](Instance& i) { i.onStep(); });
+  motionPhase();
+  collisionPhase();
+  eachWith(kReactEndStep, [](Instance& i) { i.onEndStep(); });
+  animationPhase();
+  for (auto& layer : backgrounds_) {
+    layer.x += layer.hspeed;
+    layer.y += layer.vspeed;
+  }
+  inFrame_ = false;
+  finishFrame();
+  if (services_.sound) services_.sound->advance(1.0 / frameRate_);
+}
+
+void World::inputPhase() {
+  for (size_t k = 1; k < input_.keys.size(); ++k) {
+    if (input_.keys[k].pressed)
+      eachWith(kReactKeyPressed, [&](Instance& i) { i.onKeyPressed(static_cast<Key>(k)); });
+  }
+  for (size_t k = 1; k < input_.keys.size(); ++k) {
+    if (input_.keys[k].released)
+      eachWith(kReactKeyReleased, [&](Instance& i) { i.onKeyReleased(static_cast<Key>(k)); });
+  }
+  for (MouseButton b : {MouseButton::Left, MouseButton::Right}) {
+    const ButtonState& s = input_.button(b);
+    if (s.pressed) {
+      eachWith(kReactMousePressed, [&](Instance& i) {
+        const MaskShape* m = maskOf(i);
+        if (m && maskContains(*m, poseOf(i, i.x, i.y), mouseX_, mouseY_)) i.onMousePressed(b);
+      });
+      eachWith(kReactGlobalMousePressed, [&](Instance& i) { i.onGlobalMousePressed(b); });
+    }
+    if (s.released) {
+      eachWith(kReactMouseReleased, [&](Instance& i) {
+        const MaskShape* m = maskOf(i);
+        if (m && maskContains(*m, poseOf(i, i.x, i.y), mouseX_, mouseY_)) i.onMouseReleased(b);
+      });
+      eachWith(kReactGlobalMouseReleased, [&](Instance& i) { i.onGlobalMouseReleased(b); });
+    }
+  }
+}
+
+void World::motionPhase() {
+  for (auto& p : instances_) {
+    Instance& i = *p;
+    if (i.dead_) continue;
+    i.xprevious = i.x;
+    i.yprevious = i.y;
+    if (i.gravity != 0) {
+      double a = degToRad(i.gravityDirection);
+      double gx = i.gravity * std::cos(a), gy = -i.gravity * std::sin(a);
+      if (std::abs(gx) < 1e-12) gx = 0;
+      if (std::abs(gy) < 1e-12) gy = 0;
+      i.hspeed += gx;
+      i.vspeed += gy;
+    }
+    i.x += i.hspeed;
+    i.y += i.vspeed;
+  }
+  broadValid_ = false;
+  columnValid_ = false;
+}
+
+void World::collisionPhase() {
+  // Most frames have a ball or two testing against thousands of pieces: scanning the target
+  // kinds with a coarse box reject is cheaper than building a grid. Many colliders use the grid.
+  std::vector<Instance*>& colliders = colliders_;
+  colliders.clear();
+  for (int k : colliderKinds_)
+    for (Instance* i : byKind_[static_cast<size_t>(k)])
+      if (!i->dead_) colliders.push_back(i);
+  if (colliders.empty()) return;
+  std::sort(colliders.begin(), colliders.end(), [](Instance* a, Instance* b) { return a->order_ < b->order_; });
+  const bool useGrid = colliders.size() > 8;
+  std::vector<Instance*>& candidates = candidates_;
+  for (Instance* self : colliders) {
+    if (self->dead_) continue;
+    const MaskShape* selfMask = maskOf(*self);
+    if (!selfMask) continue;
+    for (const CollisionEntry& entry : self->kind_->collisions) {
+      if (self->dead_) break;
+      const KindInfo* other = kinds_.byNumber(entry.other);
+      if (!other) continue;
+      candidates.clear();
+      size_t total = 0;
+      for (int member : other->family) total += byKind_[static_cast<size_t>(member)].size();
+      if (total == 0) continue;
+      Rect selfBox = coarseBox(*selfMask, poseOf(*self, self->x, self->y));
+      if (total <= 16) {
+        for (int member : other->family)
+          for (Instance* c : byKind_[static_cast<size_t>(member)]) candidates.push_back(c);
+      } else if (useGrid) {
+        broadPhase().query(selfBox, [&](void* item) {
+          Instance* c = static_cast<Instance*>(item);
+          if (c->isA(entry.other)) candidates.push_back(c);
+        });
+      } else {
+        for (int member : other->family)
+          for (Instance* c : byKind_[static_cast<size_t>(member)]) {
+            if (c->dead_) continue;
+            const MaskShape* m = maskOf(*c);
+            if (!m || !withinReach(*c, *m, selfBox)) continue;
+            if (coarseBox(*m, poseOf(*c, c->x, c->y)).overlaps(selfBox)) candidates.push_back(c);
+          }
+      }
+      std::sort(candidates.begin(), candidates.end(),
+                  [](Instance* a, Instance* b) { return a->order_ < b->order_; });
+      for (Instance* c : candidates) {
+        if (self->dead_) break;
+        if (c == self || c->dead_ || !overlaps(*self, *c)) continue;
+        // A solid instance first puts the moving one back where it was.
+        if (c->solid) {
+          self->x = self->xprevious;
+          self->y = self->yprevious;
+        }
+        entry.handler(*self, *c);
+      }
+    }
+  }
+}
+
+void World::animationPhase() {
+  size_t n = instances_.size();
+  for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
+    Instance* i = instances_[idx].get();
+    if (i->dead_ || i->sprite < 0 || static_cast<size_t>(i->sprite) >= frames_.size()) continue;
+    double frames = frames_[static_cast<size_t>(i->sprite)];
+    i->imageIndex += i->imageSpeed;
+    bool ended = false;
+    if (i->imageIndex >= frames) {
+      i->imageIndex -= frames;
+      if (i->imageIndex >= frames) i->imageIndex = std::fmod(i->imageIndex, frames);
+      ended = true;
+    } else if (i->imageIndex < 0) {
+      i->imageIndex = std::fmod(i->imageIndex, frames) + frames;
+      if (i->imageIndex >= frames) i->imageIndex = 0;
+      ended = true;
+    }
+    if (ended && (flags_[idx] & kReactAnimationEnd)) i->onAnimationEnd();
+  }
+}
+}  // namespace voltea

@@ -1,0 +1,246 @@
+// Instances: creation, change of kind, removal, look-up by id and kind, and the sweep.
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+namespace voltea {
+
+// ---- Instances --------------------------------------------------------------------------
+
+Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t order) {
+  Instance* raw = inst.get();
+  raw->world_ = this;
+  raw->id_ = id;
+  raw->order_ = order;
+  // Creation order is the order of `order_`; keep the list sorted by it.
+  uint32_t flags = kindFlags_[static_cast<size_t>(raw->kind())];
+  if (instances_.empty() || instances_.back()->order_ < order) {
+    instances_.push_back(std::move(inst));
+    flags_.push_back(flags);
+  } else {
+    auto at = std::lower_bound(instances_.begin(), instances_.end(), order,
+                               [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; });
+    flags_.insert(flags_.begin() + (at - instances_.begin()), flags);
+    instances_.insert(at, std::move(inst));
+  }
+  auto& list = byKind_[static_cast<size_t>(raw->kind())];
+  if (list.empty() || list.back()->order_ < order) {
+    list.push_back(raw);
+  } else {
+    auto at = std::lower_bound(list.begin(), list.end(), order,
+                               [](Instance* a, uint64_t o) { return a->order_ < o; });
+    list.insert(at, raw);
+  }
+  byId_[id] = raw;
+  broadValid_ = false; solidsValid_ = false; columnValid_ = false;
+  return raw;
+}
+
+void World::runCreate(Instance& inst) {
+  if (inst.kind_->reactions & kReactCreate) inst.onCreate();
+}
+
+Instance* World::create(int kind, double x, double y) {
+  auto inst = kinds_.make(kind);
+  if (!inst) return nullptr;
+  inst->x = inst->xprevious = inst->xstart = x;
+  inst->y = inst->yprevious = inst->ystart = y;
+  Instance* raw = adopt(std::move(inst), nextId_++, nextOrder_++);
+  runCreate(*raw);
+  return raw;
+}
+
+Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
+  if (!inst || !inst->alive()) return nullptr;
+  auto next = kinds_.make(kind);
+  if (!next) return nullptr;
+  Instance* n = next.get();
+  n->x = inst->x; n->y = inst->y;
+  n->xprevious = inst->xprevious; n->yprevious = inst->yprevious;
+  n->xstart = inst->xstart; n->ystart = inst->ystart;
+  n->hspeed = inst->hspeed; n->vspeed = inst->vspeed;
+  n->gravity = inst->gravity; n->gravityDirection = inst->gravityDirection;
+  n->sprite = inst->sprite; n->imageIndex = inst->imageIndex; n->imageSpeed = inst->imageSpeed;
+  n->xscale = inst->xscale; n->yscale = inst->yscale; n->angle = inst->angle;
+  n->blend = inst->blend; n->alpha = inst->alpha; n->visible = inst->visible;
+  n->solid = inst->solid; n->depth = inst->depth;
+  if (runReactions) destroy(inst);
+  // Take the old object out of every list; it stays allocated until the frame ends.
+  inst->dead_ = true;
+  hasDead_ = true;
+  auto it = std::find_if(instances_.begin(), instances_.end(),
+                         [&](const std::unique_ptr<Instance>& p) { return p.get() == inst; });
+  InstanceId id = inst->id_;
+  uint64_t order = inst->order_;
+  if (it != instances_.end()) {
+    graveyard_.push_back(std::move(*it));
+    flags_.erase(flags_.begin() + (it - instances_.begin()));
+    instances_.erase(it);
+  }
+  auto& oldList = byKind_[static_cast<size_t>(inst->kind())];
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), inst), oldList.end());
+  Instance* raw = adopt(std::move(next), id, order);
+  if (runReactions) runCreate(*raw);
+  return raw;
+}
+
+size_t World::indexOf(const Instance* inst) const {
+  auto at = std::lower_bound(instances_.begin(), instances_.end(), inst->order_,
+                             [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; });
+  if (at != instances_.end() && at->get() == inst) return static_cast<size_t>(at - instances_.begin());
+  return instances_.size();
+}
+
+void World::destroy(Instance* inst) {
+  if (!inst || inst->dead_) return;
+  inst->dead_ = true;
+  hasDead_ = true;
+  dying_.push_back(inst);
+  size_t at = indexOf(inst);
+  if (at < flags_.size()) flags_[at] |= kDeadFlag;
+  broadValid_ = false;
+  if (!inst->destroyRan_ && (inst->kind_->reactions & kReactDestroy)) {
+    inst->destroyRan_ = true;
+    inst->onDestroy();
+  }
+}
+
+Instance* World::find(InstanceId id) const {
+  auto it = byId_.find(id);
+  if (it == byId_.end() || it->second->dead_) return nullptr;
+  return it->second;
+}
+
+void World::forEach(int kind, const std::function<void(Instance&)>& fn) {
+  const KindInfo* info = kinds_.byNumber(kind);
+  if (!info) return;
+  // One kind: walk its list by index (it may grow while we walk). Several: merge by order.
+  std::vector<Instance*> merged;
+  int lists = 0;
+  const std::vector<Instance*>* only = nullptr;
+  for (int member : info->family) {
+    const auto& list = byKind_[static_cast<size_t>(member)];
+    if (list.empty()) continue;
+    ++lists;
+    only = &list;
+    merged.insert(merged.end(), list.begin(), list.end());
+  }
+  if (lists == 0) return;
+  if (lists == 1) {
+    size_t n = only->size();
+    for (size_t i = 0; i < n && i < only->size(); ++i) {
+      Instance* inst = (*only)[i];
+      if (!inst->dead_) fn(*inst);
+    }
+    return;
+  }
+  std::sort(merged.begin(), merged.end(), [](Instance* a, Instance* b) { return a->order_ < b->order_; });
+  for (Instance* inst : merged)
+    if (!inst->dead_) fn(*inst);
+}
+
+size_t World::count(int kind) const {
+  const KindInfo* info = kinds_.byNumber(kind);
+  if (!info) return 0;
+  size_t n = 0;
+  for (int member : info->family)
+    for (Instance* inst : byKind_[static_cast<size_t>(member)]) n += inst->dead_ ? 0 : 1;
+  return n;
+}
+
+Instance* World::first(int kind) const {
+  const KindInfo* info = kinds_.byNumber(kind);
+  if (!info) return nullptr;
+  Instance* best = nullptr;
+  for (int member : info->family)
+    for (Instance* inst : byKind_[static_cast<size_t>(member)])
+      if (!inst->dead_) {
+        if (!best || inst->order_ < best->order_) best = inst;
+        break;
+      }
+  return best;
+}
+
+void World::destroyAll(int kind) {
+  forEach(kind, [&](Instance& i) { destroy(&i); });
+}
+
+size_t World::liveCount() const {
+  size_t n = 0;
+  for (const auto& i : instances_) n += i->dead_ ? 0 : 1;
+  return n;
+}
+
+void World::sweep() {
+  if (!hasDead_) {
+    graveyard_.clear();
+    return;
+  }
+  // A frame usually loses a few instances (trails, particles): find each by its order instead
+  // of walking every list. Many deaths (a room cleared) take the full pass.
+  bool few = !dying_.empty() && dying_.size() * 16 < instances_.size();
+  if (few) {
+    // Positions by creation order (a binary search each), then one compaction of the pointers.
+    // An instance no longer in the list (replaced by a change of kind, whose successor keeps
+    // its id and order) is skipped: its successor's entries must stay.
+    std::vector<size_t> gone;
+    gone.reserve(dying_.size());
+    auto ownedByOrder = [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; };
+    auto byOrder = [](Instance* a, uint64_t o) { return a->order_ < o; };
+    for (Instance* dead : dying_) {
+      auto at = std::lower_bound(instances_.begin(), instances_.end(), dead->order_, ownedByOrder);
+      if (at == instances_.end() || at->get() != dead || !dead->dead_) continue;
+      gone.push_back(static_cast<size_t>(at - instances_.begin()));
+      auto& list = byKind_[static_cast<size_t>(dead->kind())];
+      auto inList = std::lower_bound(list.begin(), list.end(), dead->order_, byOrder);
+      if (inList != list.end() && *inList == dead) list.erase(inList);
+      else list.erase(std::remove(list.begin(), list.end(), dead), list.end());
+      byId_.erase(dead->id_);
+    }
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    size_t out = gone.empty() ? instances_.size() : gone.front(), g = 0;
+    for (size_t in = out; in < instances_.size(); ++in) {
+      if (g < gone.size() && gone[g] == in) {
+        ++g;
+        continue;
+      }
+      flags_[out] = flags_[in];
+      instances_[out++] = std::move(instances_[in]);
+    }
+    instances_.resize(out);
+    flags_.resize(out);
+  } else {
+    for (auto& list : byKind_)
+      list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead_; }), list.end());
+    size_t out = 0;
+    for (size_t in = 0; in < instances_.size(); ++in) {
+      if (instances_[in]->dead_) {
+        byId_.erase(instances_[in]->id_);
+        continue;
+      }
+      flags_[out] = flags_[in];
+      instances_[out++] = std::move(instances_[in]);
+    }
+    instances_.resize(out);
+    flags_.resize(out);
+  }
+  dying_.clear();
+  graveyard_.clear();  // last: `dying_` may have pointed into it
+  hasDead_ = false;
+  broadValid_ = false;
+  solidsValid_ = false; columnValid_ = false;
+}
+
+void World::clearInstances() {
+  dying_.clear();
+  flags_.clear();
+  solidsValid_ = false; columnValid_ = false;
+  instances_.clear();
+  graveyard_.clear();
+  for (auto& list : byKind_) list.clear();
+  byId_.clear();
+  hasDead_ = false;
+  broadValid_ = false;
+}
+}  // namespace voltea

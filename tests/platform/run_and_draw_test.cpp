@@ -1,0 +1,250 @@
+// Reactions taken by many instances in one call keep the frame order; the draw pass keeps
+// depth then creation order and turns away what no view shows; older snapshots still read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine_fixture.h"
+
+namespace voltea::test {
+namespace {
+
+std::vector<size_t>& batches() {
+  static std::vector<size_t> b;
+  return b;
+}
+
+// Notes its step; offers the same step for many at once.
+class Runner : public Instance {
+  VOLTEA_KIND(Runner, 11)
+ public:
+  std::string tag;
+  void onStep() override { trace().push_back("step:" + tag); }
+  using StepRunOf = Runner;
+  static void stepRun(Instance* const* items, size_t n) {
+    batches().push_back(n);
+    for (size_t k = 0; k < n; ++k)
+      if (items[k]->alive()) static_cast<Runner*>(items[k])->onStep();
+  }
+};
+
+class SubRunner : public Runner {  // takes its parent's run
+  VOLTEA_KIND(SubRunner, 12)
+};
+
+class OwnStep : public Runner {  // a step of its own: taken alone
+  VOLTEA_KIND(OwnStep, 13)
+ public:
+  void onStep() override { trace().push_back("own:" + tag); }
+};
+
+class Mourned : public Runner {  // a destroy reaction: taken alone
+  VOLTEA_KIND(Mourned, 14)
+ public:
+  void onDestroy() override {}
+};
+
+// Steps one by one, and may remove another instance in its step.
+class Loner : public Instance {
+  VOLTEA_KIND(Loner, 15)
+ public:
+  Instance* victim = nullptr;
+  void onStep() override {
+    trace().push_back("loner");
+    if (victim) victim->destroy();
+  }
+};
+
+class Still : public Instance {  // no step at all
+  VOLTEA_KIND(Still, 16)
+};
+
+struct RunContent {
+  KindRegistry kinds;
+  RoomRegistry rooms;
+  SpriteRegistry sprites;
+  int box = -1;
+  RunContent() {
+    kinds.add<Runner>();
+    kinds.add<SubRunner, Runner>();
+    kinds.add<OwnStep, Runner>();
+    kinds.add<Mourned, Runner>();
+    kinds.add<Loner>();
+    kinds.add<Still>();
+    kinds.finalize();
+    SpriteDef b;
+    b.name = "box";
+    b.width = b.height = 20;
+    b.originX = b.originY = 10;
+    box = sprites.add(b);
+    RoomDef room;
+    room.name = "only";
+    rooms.add(room);
+  }
+};
+
+struct RunWorld {
+  RunContent content;
+  TestGlobals globals;
+  World world{content.kinds, content.rooms, content.sprites, globals, Services{}};
+  RunWorld() {
+    trace().clear();
+    batches().clear();
+    world.setStartRoom(0);
+    world.step(InputState{});
+  }
+  template <class T> T* make(const std::string& tag) {
+    T* t = world.create<T>(0, 0);
+    t->tag = tag;
+    return t;
+  }
+};
+
+TEST(RunReactions, KeepCreationOrderAroundInstancesTakenAlone) {
+  RunWorld t;
+  t.make<Runner>("a");
+  t.make<SubRunner>("b");
+  t.world.create<Still>(0, 0);
+  t.make<Runner>("c");
+  auto* loner = t.world.create<Loner>(0, 0);
+  t.make<Runner>("d");
+  t.make<OwnStep>("e");
+  t.make<Mourned>("f");
+  t.make<Runner>("g");
+  auto* h = t.make<Runner>("h");
+  loner->victim = h;  // removed before its turn comes
+  trace().clear();
+  batches().clear();
+  t.world.step(InputState{});
+  EXPECT_EQ(trace(), (std::vector<std::string>{"step:a", "step:b", "step:c", "loner", "step:d", "own:e",
+                                               "step:f", "step:g"}));
+  // a, b and c gather across the instance without a step; h is gone before its turn.
+  EXPECT_EQ(batches(), (std::vector<size_t>{3, 1, 1}));
+}
+
+// Records the x of every sprite drawn.
+class XRecorder final : public DrawTarget, public Renderer {
+ public:
+  void beginFrame(Color) override { xs.clear(); }
+  void beginView(const ViewState&) override {}
+  void drawBackground(const BackgroundLayer&, int, int) override {}
+  Renderer& renderer() override { return *this; }
+  void endFrame() override {}
+  void drawSprite(int, double, double x, double, double, double, double, Color, double) override {
+    xs.push_back(x);
+  }
+  void drawText(double, double, std::string_view, const TextStyle&) override {}
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+  std::vector<double> xs;
+};
+
+TEST(DrawPass, OrdersByDepthThenCreationForFewAndManyDepths) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<double> depths;
+  };
+  std::vector<double> many;
+  for (int i = 0; i < 150; ++i) many.push_back((i * 37) % 90);  // more depths than buckets
+  std::vector<Case> cases = {
+      {"one depth", {0, 0, 0, 0}},
+      {"a few", {3, -1, 0, 3, 10, -1, 0, 10, 3}},
+      {"signed zeros", {0.0, -0.0, 1, -0.0, 0.0}},
+      {"many", many},
+      {"a NaN", {1, nan, 2, 1, nan, 0}},
+  };
+  for (const Case& c : cases) {
+    RunWorld t;
+    std::vector<Instance*> made;
+    for (size_t k = 0; k < c.depths.size(); ++k) {
+      Instance* i = t.world.create<Still>(10.0 + static_cast<double>(k), 100);
+      i->sprite = t.content.box;
+      i->depth = c.depths[k];
+      made.push_back(i);
+    }
+    made.front()->visible = false;
+    made.back()->destroy();
+    std::vector<Instance*> expected;
+    for (Instance* i : made)
+      if (i->visible && i->alive()) expected.push_back(i);
+    std::stable_sort(expected.begin(), expected.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    std::vector<double> xs;
+    for (Instance* i : expected) xs.push_back(i->x);
+    XRecorder target;
+    t.world.draw(target);
+    EXPECT_EQ(target.xs, xs) << c.what;
+  }
+}
+
+TEST(DrawPass, TurnsAwayWhatLiesOutsideTheViewAndItsMargin) {
+  RunWorld t;
+  // The whole screen is shown with a margin of 0.05 of its width plus 64 pixels (108.45).
+  struct Case {
+    double x, angle;
+    bool drawn;
+  };
+  std::vector<Case> cases = {
+      {400, 0, true},      {-118, 0, true},     {-119, 0, false},   {889 + 118, 0, true},
+      {889 + 119, 0, false}, {-121, 45, true}, {-124, 45, false}, {5000, 0, false},
+  };
+  for (const Case& c : cases) {
+    Instance* i = t.world.create<Still>(c.x, 100);
+    i->sprite = t.content.box;
+    i->angle = c.angle;
+  }
+  XRecorder target;
+  t.world.draw(target);
+  std::vector<double> expected;
+  for (const Case& c : cases)
+    if (c.drawn) expected.push_back(c.x);
+  EXPECT_EQ(target.xs, expected);
+}
+
+// The checksum of the previous snapshot version: one serial word hash.
+uint64_t serialChecksum(const char* data, size_t n) {
+  uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdULL;
+    h = (h << 31) | (h >> 33);
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(data[i])) * 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 29;
+  return h;
+}
+
+TEST(Snapshot, OneOfThePreviousVersionStillRestores) {
+  TestWorld t;
+  t.step();
+  auto* k = t.world.create<Keeper>(12.5, -3);
+  k->value = 7;
+  std::string now = t.world.snapshot();
+  // The same state as the previous version wrote it: version 1, serial checksum.
+  std::string old = now;
+  uint32_t one = 1;
+  std::memcpy(old.data() + 8, &one, 4);
+  const size_t start = 28, length = old.size() - start - 8;
+  uint64_t sum = serialChecksum(old.data() + start, length);
+  std::memcpy(old.data() + start + length, &sum, 8);
+  k->value = -1;
+  std::string why;
+  ASSERT_TRUE(t.world.restore(old, &why)) << why;
+  EXPECT_EQ(t.world.first<Keeper>()->value, 7);
+  // A flipped byte under either checksum is refused.
+  for (std::string bytes : {old, now}) {
+    bytes[start + length / 2] ^= 1;
+    EXPECT_FALSE(t.world.restore(bytes, &why));
+    EXPECT_EQ(why, "snapshot checksum mismatch");
+  }
+}
+
+}  // namespace
+}  // namespace voltea::test

@@ -8,6 +8,7 @@
 #include "editor/name_dialog.h"
 #include "editor/palette.h"
 #include "editor/settings_panel.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/pieces.h"
 #include "shell/globals.h"
@@ -133,7 +134,7 @@ void ob_editor_camara::growLevel() {
   w.forEach<obj_musicline>(test);
   if (!touched) return;
   width = std::min(editor::kMaxWidth, width + editor::kGrowthStep);
-  w.setRoomSize(static_cast<int>(width), w.roomHeight());
+  w.setRoomSize(truncatedTo<int>(width).value_or(w.roomWidth()), w.roomHeight());
   maxx = width;
 }
 

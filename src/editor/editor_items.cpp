@@ -8,6 +8,7 @@
 #include "editor/editor_core.h"
 #include "editor/editor_kinds.h"
 #include "editor/tool_bar.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
 #include "shell/globals.h"
@@ -25,7 +26,7 @@ int itemPicture(World& w, const std::string& name) {
   for (const ItemIdentifier& id : itemIdentifiers()) {
     if (id.editor.name != name) continue;
     if (id.play.name == "PISO_01e") {
-      int style = std::clamp(static_cast<int>(globalsOf(w).pisos), 1, 3);
+      int style = std::clamp(truncatedTo<int>(globalsOf(w).pisos).value_or(1), 1, 3);
       return w.sprites().find("SP" + std::to_string(style) + "_01");
     }
     return w.sprites().find("spr_" + std::string(id.play.name));
@@ -130,7 +131,7 @@ void EditorItem::sizeByCursor() {
   if (!scaling) return;
   Globals& g = globalsOf(world());
   double d = editor::cursorDistance(world(), *this);
-  if (auto s = scaleForDistance(d, static_cast<int>(g.grid))) xscale = *s;
+  if (auto s = scaleForDistance(d, truncatedTo<int>(g.grid).value_or(0))) xscale = *s;
   yscale = xscale;
   if (traits().scalingSetsGlobal) g.escala = xscale;
 }
@@ -158,7 +159,7 @@ void EditorItem::pressedOver(MouseButton b) {
   }
   countPress();
   clickPending = true;
-  switch (static_cast<int>(globalsOf(world()).modetool)) {
+  switch (truncatedTo<int>(globalsOf(world()).modetool).value_or(-1)) {
     case 0: carried = true; break;
     case 1: destroy(); break;
     case 2:
@@ -172,7 +173,7 @@ void EditorItem::pressedOver(MouseButton b) {
 
 void EditorItem::snapToCursor() {
   ItemTraits t = traits();
-  int grid = static_cast<int>(globalsOf(world()).grid);
+  int grid = truncatedTo<int>(globalsOf(world()).grid).value_or(0);
   if (grid == 1) {
     x = editor::snapDown(world().mouseX(), 25);
     y = editor::snapDown(world().mouseY(), 25) + t.snapY1;

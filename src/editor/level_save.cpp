@@ -1,6 +1,7 @@
 #include "editor/level_save.h"
 
 #include "editor/editor_items.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "shell/globals.h"
 #include "storage/level_ids.h"
@@ -12,7 +13,7 @@ LevelDraft editorDraft(World& w) {
   Globals& g = globalsOf(w);
   LevelDraft draft;
   draft.width = w.roomWidth();
-  draft.musicType = static_cast<int>(g.musicaOnline);
+  draft.musicType = truncatedTo<int>(g.musicaOnline).value_or(0);
   draft.song = g.lamusica;
   w.forEach<EditorItem>([&](EditorItem& item) {
     auto id = identifierOfEditorKind(item.kindInfo().name);

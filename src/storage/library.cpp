@@ -1,6 +1,7 @@
 #include "storage/library.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "platform/services/files.h"
@@ -12,6 +13,12 @@ namespace {
 
 bool writeAmount(Files& files, long long amount) {
   return files.write(kLevelAmountFile, std::to_string(amount));
+}
+
+// The count moved by one, held at the ends of its range (a file may say anything).
+long long movedBy(long long amount, int step) {
+  if (step > 0) return amount < std::numeric_limits<long long>::max() ? amount + 1 : amount;
+  return amount > std::numeric_limits<long long>::min() ? amount - 1 : amount;
 }
 
 // A listed name's own files, or nothing when the name could stand for one of the game's
@@ -58,7 +65,7 @@ bool addLevel(Files& files, const std::string& name) {
     text += '\n';
   }
   text += name;  // the newest name is written without a line break
-  return files.write(kLevelListFile, text) && writeAmount(files, amount + 1);
+  return files.write(kLevelListFile, text) && writeAmount(files, movedBy(amount, 1));
 }
 
 SaveOutcome saveLevelToLibrary(Files& files, const std::string& name, const LevelDraft& draft) {
@@ -78,7 +85,7 @@ bool scr_deleter(Files& files, const std::string& name) {
   }
   if (!files.write(kLevelListFile, text)) return false;
   if (std::optional<std::string> file = ownFile(name, kLevelExtension)) files.remove(*file);
-  return writeAmount(files, readLevelAmount(files) - 1);
+  return writeAmount(files, movedBy(readLevelAmount(files), -1));
 }
 
 bool clearLibrary(Files& files) {

@@ -362,16 +362,25 @@ std::string SnapshotCodec::write(const World& w) {
   payload.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
   for (const auto& n : names.names()) payload.text(n);
   payload.bytes.append(body.bytes);
+  return seal(w, payload.bytes);
+}
 
+std::string SnapshotCodec::seal(const World& w, std::string_view payload) {
   Out file;
-  file.bytes.reserve(payload.bytes.size() + 40);
+  file.bytes.reserve(payload.size() + 40);
   file.bytes.append(kMagic, sizeof kMagic);
   file.put<uint32_t>(kVersion);
   file.put<uint64_t>(contentSignature(w));
-  file.put<uint64_t>(payload.bytes.size());
-  file.bytes.append(payload.bytes);
-  file.put<uint64_t>(checksum(payload.bytes.data(), payload.bytes.size()));
+  file.put<uint64_t>(payload.size());
+  file.bytes.append(payload);
+  file.put<uint64_t>(checksum(payload.data(), payload.size()));
   return std::move(file.bytes);
+}
+
+std::string_view SnapshotCodec::payloadOf(std::string_view file) {
+  constexpr size_t kHead = sizeof kMagic + 4 + 8 + 8;
+  if (file.size() < kHead + 8) return {};
+  return file.substr(kHead, file.size() - kHead - 8);
 }
 
 bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState& out,

@@ -10,9 +10,11 @@ jobs=${VOLTEA_FUZZ_JOBS:-$(nproc)}
 targets=(snapshot client_answers level_reader transport scrambler script library)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/packages/storage.txt)" >&2; exit 1; }
-# Line tables are enough for the reports' stacks and keep the build short.
+# Unoptimised with line tables only: the build takes half the time of -O1, and a bounded
+# run needs coverage more than speed (long runs: VOLTEA_FUZZ_FLAGS="-O1 -gline-tables-only").
+flags=${VOLTEA_FUZZ_FLAGS:-"-O0 -gline-tables-only"}
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVOLTEA_FUZZ=ON -DVOLTEA_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" >/dev/null
+  -DVOLTEA_FUZZ=ON -DVOLTEA_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="$flags" >/dev/null
 cmake --build "$out" -j"$(nproc)" --target fuzz_all
 
 run() {

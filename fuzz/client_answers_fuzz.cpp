@@ -47,9 +47,8 @@ struct Screen {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   fuzz::FuzzGame& fuzz = fuzz::FuzzGame::get();
-  HeadlessGame& g = fuzz.fresh(fuzz::parts(data + 1, size - 1, 4));
-  HeadlessGame* game = &g;
-  Screen s{fuzz, g};
+  HeadlessGame& game = fuzz.fresh(fuzz::parts(data + 1, size - 1, 4));
+  Screen s{fuzz, game};
   Files& files = fuzz.files();
 
   switch (data[0] % 6) {
@@ -61,15 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       s.open("room_search");
       s.type("obj_buscar", "nivel");
       s.click("obj_control_buscar");
-      if (game->world().roomName() == "room_jugar_search") {
-        game->step(2);
+      if (game.world().roomName() == "room_jugar_search") {
+        game.step(2);
         s.playFirstEntry();
       }
       break;
     case 2: {  // the login check of a linked account
       FUZZ_CHECK(linkAccount(files, LinkedIds{"123456", "42"}));
       s.open("MENU_01");
-      game->step(3);
+      game.step(3);
       FUZZ_CHECK(isLinked(files));  // an answer never unlinks
       break;
     }
@@ -95,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     default:  // the news
       s.open("roo_noticia");
-      game->step(3);
+      game.step(3);
       break;
   }
   if (std::getenv("VOLTEA_FUZZ_TRACE")) {  // where an input led: its requests and the last room
     for (const std::string& path : fuzz.http().paths) std::fprintf(stderr, "request %s\n", path.c_str());
-    std::fprintf(stderr, "room %s\n", game->world().roomName().c_str());
+    std::fprintf(stderr, "room %s\n", game.world().roomName().c_str());
   }
   return 0;
 }

@@ -1,45 +1,52 @@
 #!/usr/bin/env bash
-# Builds the storage fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each for a
-# bounded time. Any crash, leak, sanitizer report or broken invariant fails the run.
+# Builds the game's fuzz targets with clang (libFuzzer, ASan, UBSan; the game itself with
+# coverage) and runs each for a bounded time, as many at once as there are cores. Any crash,
+# leak, sanitizer report or broken invariant fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${VOLTEA_FUZZ_BUILD:-build/fuzz}
 seconds=${VOLTEA_FUZZ_SECONDS:-20}
-targets=(level_reader transport scrambler)
+jobs=${VOLTEA_FUZZ_JOBS:-$(nproc)}
+targets=(snapshot client_answers level_reader transport scrambler script library)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/packages/storage.txt)" >&2; exit 1; }
-mkdir -p "$out/obj"
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cxx=(clang++ -std=c++20 -g -O1 $sanitize -Isrc -Itests/storage -Ifuzz $(pkg-config --cflags libsodium))
+# Unoptimised with line tables only: the build takes half the time of -O1, and a bounded
+# run needs coverage more than speed (long runs: VOLTEA_FUZZ_FLAGS="-O1 -gline-tables-only").
+flags=${VOLTEA_FUZZ_FLAGS:-"-O0 -gline-tables-only"}
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DVOLTEA_FUZZ=ON -DVOLTEA_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="$flags" >/dev/null
+cmake --build "$out" -j"$(nproc)" --target fuzz_all
 
-objects=()
-pids=()
-for src in src/storage/*.cpp src/platform/services/files.cpp; do
-  # The loaders are game objects: they need the engine, which the targets do not.
-  [ "$src" = src/storage/level_loaders.cpp ] && continue
-  obj="$out/obj/$(echo "$src" | tr '/' '_').o"
-  "${cxx[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj" &
-  pids+=($!)
-  objects+=("$obj")
-done
-for pid in "${pids[@]}"; do wait "$pid"; done
-
-status=0
-for target in "${targets[@]}"; do
-  "${cxx[@]}" -fsanitize=fuzzer "fuzz/${target}_fuzz.cpp" "${objects[@]}" \
-    $(pkg-config --libs libsodium) -o "$out/$target"
-  corpus="$out/corpus/$target"
+run() {
+  local target=$1 len=8192
+  [ "$target" = snapshot ] && len=16384  # real snapshots of a first screen are ~12 KB
+  local corpus="$out/corpus/$target"
   mkdir -p "$corpus" "$out/artifacts"
-  echo "fuzz: $target for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$out/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$out/fuzz/$target" -max_total_time="$seconds" -max_len="$len" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$out/artifacts/$target-" \
       "$corpus" "fuzz/corpus/$target" >"$out/$target.log" 2>&1; then
+    grep -E '^stat::number_of_executed_units' "$out/$target.log" | sed "s/^/fuzz: $target /" || true
+  else
     echo "fuzz: $target FAILED (log: $out/$target.log)" >&2
     tail -n 40 "$out/$target.log" >&2
-    status=1
-  else
-    grep -E '^stat::number_of_executed_units' "$out/$target.log" | sed "s/^/fuzz: $target /" || true
+    return 1
   fi
+}
+
+echo "fuzz: ${#targets[@]} targets, ${seconds}s each, $jobs at a time"
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run "$target" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status

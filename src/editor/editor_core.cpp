@@ -13,6 +13,7 @@
 #include "editor/settings_panel.h"
 #include "editor/tool_bar.h"
 #include "menus/menu_button.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/pieces.h"
 #include "shell/globals.h"
@@ -151,7 +152,7 @@ void ob_editor_camara::growLevel() {
   w.forEach<obj_musicline>(test);
   if (!touched) return;
   width = std::min(editor::kMaxWidth, width + editor::kGrowthStep);
-  w.setRoomSize(static_cast<int>(width), w.roomHeight());
+  w.setRoomSize(truncatedTo<int>(width).value_or(w.roomWidth()), w.roomHeight());
   maxx = width;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/editor_kinds.h"
 #include "editor/selection.h"
 #include "editor/tool_bar.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
 #include "shell/globals.h"
@@ -27,7 +28,7 @@ int itemPicture(World& w, const std::string& name) {
   for (const ItemIdentifier& id : itemIdentifiers()) {
     if (id.editor.name != name) continue;
     if (id.play.name == "PISO_01e") {
-      int style = std::clamp(static_cast<int>(globalsOf(w).pisos), 1, 3);
+      int style = std::clamp(truncatedTo<int>(globalsOf(w).pisos).value_or(1), 1, 3);
       return w.sprites().find("SP" + std::to_string(style) + "_01");
     }
     return w.sprites().find("spr_" + std::string(id.play.name));
@@ -165,7 +166,7 @@ void EditorItem::sizeByCursor() {
   double dx = std::max({scaleBox[0] - mx, 0.0, mx - scaleBox[2]});
   double dy = std::max({scaleBox[1] - my, 0.0, my - scaleBox[3]});
   double d = std::hypot(dx, dy);
-  if (auto s = scaleForDistance(d, static_cast<int>(g.grid))) xscale = *s;
+  if (auto s = scaleForDistance(d, truncatedTo<int>(g.grid).value_or(0))) xscale = *s;
   yscale = xscale;
   if (traits().scalingSetsGlobal) g.escala = xscale;
 }
@@ -193,11 +194,11 @@ void EditorItem::pressedOver(MouseButton b) {
   }
   countPress();
   clickPending = true;
-  int tool = static_cast<int>(globalsOf(world()).modetool);
+  int tool = truncatedTo<int>(globalsOf(world()).modetool).value_or(-1);
   if (selected) {
     if (obj_seleccion* group = editor::selector(world()); group && group->groupPress(*this, tool)) return;
   }
-  switch (static_cast<int>(globalsOf(world()).modetool)) {
+  switch (tool) {
     case 0: carried = true; break;
     case 1: destroy(); break;
     case 2:
@@ -211,7 +212,7 @@ void EditorItem::pressedOver(MouseButton b) {
 
 void EditorItem::snapToCursor() {
   ItemTraits t = traits();
-  int grid = static_cast<int>(globalsOf(world()).grid);
+  int grid = truncatedTo<int>(globalsOf(world()).grid).value_or(0);
   if (grid == 1) {
     x = editor::snapDown(world().mouseX(), 25);
     y = editor::snapDown(world().mouseY(), 25) + t.snapY1;

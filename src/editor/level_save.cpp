@@ -8,6 +8,7 @@
 #include "editor/edit_session.h"
 #include "editor/editor_items.h"
 #include "editor/history_control.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "shell/globals.h"
 #include "storage/level_ids.h"
@@ -20,7 +21,7 @@ LevelDraft editorDraftHeader(World& w) {
   Globals& g = globalsOf(w);
   LevelDraft draft;
   draft.width = w.roomWidth();
-  draft.musicType = static_cast<int>(g.musicaOnline);
+  draft.musicType = truncatedTo<int>(g.musicaOnline).value_or(0);
   draft.song = g.lamusica;
   return draft;
 }

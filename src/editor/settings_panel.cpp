@@ -11,6 +11,7 @@
 #include "editor/editor_kinds.h"
 #include "editor/name_dialog.h"
 #include "editor/tool_bar.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
 #include "shell/globals.h"
@@ -79,7 +80,7 @@ void obj_musica_e::onStep() {
   if (g.esong > last) g.esong = 0;
   if (g.esong < 0) g.esong = last;
   if (g.esong == shownSong && !g.lamusica.empty()) return;
-  g.lamusica = std::string(songs[static_cast<size_t>(g.esong)].internal);
+  g.lamusica = std::string(songs[truncatedTo<size_t>(g.esong).value_or(0)].internal);
   shownSong = g.esong;
 }
 
@@ -91,7 +92,7 @@ void obj_musica_e::onDraw(Renderer& r) {
   if (visible) drawSelf(r);
   if (!chooserShown()) return;
   auto songs = levelSongs();
-  size_t i = static_cast<size_t>(globalsOf(world()).esong) % songs.size();
+  size_t i = truncatedTo<size_t>(globalsOf(world()).esong).value_or(0) % songs.size();
   TextStyle style;
   style.size = 22;
   style.align = TextAlign::Center;
@@ -181,7 +182,8 @@ void editor::stopPreview(World& w) {
   if (!line && (!button || button->state == 0)) return;
   if (w.services().sound) w.services().sound->stopAll();
   if (line) {
-    w.setRoomSize(static_cast<int>(line->savedWidth), static_cast<int>(line->savedHeight));
+    w.setRoomSize(truncatedTo<int>(line->savedWidth).value_or(w.roomWidth()),
+                  truncatedTo<int>(line->savedHeight).value_or(w.roomHeight()));
     if (ob_editor_camara* cam = camera(w)) {
       cam->x = line->savedCameraX;
       cam->previewEndFrame = static_cast<double>(w.frame());
@@ -228,7 +230,7 @@ void obj_musicline::onStep() {
       if (w.overlaps(*this, p)) speedStep = i;
     });
   }
-  int step = std::clamp(static_cast<int>(speedStep), 0, 4);
+  int step = std::clamp(truncatedTo<int>(speedStep).value_or(0), 0, 4);
   x += kPreviewSpeeds[step];
 }
 

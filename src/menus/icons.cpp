@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
 #include "run/progress.h"
@@ -39,7 +40,7 @@ void IconButton::onDraw(Renderer& r) {
 
 void object100::showIcon() {
   const Globals& g = globalsOf(world());
-  int slot = static_cast<int>(g.player);
+  int slot = truncatedTo<int>(g.player).value_or(1);
   if (slot < 1 || slot > 15) slot = 1;
   sprite = world().sprites().find(ballSprite(slot, same(g.grav, 0)));
   imageSpeed = 1;

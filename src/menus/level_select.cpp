@@ -6,6 +6,7 @@
 
 #include "menus/level_catalogue.h"
 #include "platform/engine/cached_sprite.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
 #include "run/progress.h"
@@ -135,7 +136,7 @@ void obj_blackscreen::onStep() {
   destroy();
   World& w = world();
   double level = globalsOf(w).nivelentra;
-  int n = static_cast<int>(level);
+  int n = truncatedTo<int>(level).value_or(0);
   if (n >= 1 && n <= 5 && same(level, n)) {
     int room = w.rooms().find(std::string(levelRoom(n)));
     if (room >= 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/cached_sprite.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/effects.h"
 #include "play/pieces.h"
@@ -67,7 +68,7 @@ void Ball::applyGravity(bool up) {
 }
 
 void Ball::chooseSprite(bool rising) {
-  int slot = static_cast<int>(globalsOf(world()).player);
+  int slot = truncatedTo<int>(globalsOf(world()).player).value_or(1);
   if (slot < 1 || slot > 15) slot = 1;
   sprite = iconSprites().get(world().sprites(), rising, slot);
   imageIndex = 0;
@@ -146,7 +147,7 @@ void Ball::touchFinish(O_META& finish) {
   finish.destroy();
   world().create<O_LEVEL_COMPLETED>(bx, by);
   if (!practice) {
-    int level = static_cast<int>(g.levelxd);
+    int level = truncatedTo<int>(g.levelxd).value_or(0);
     if (level >= 1 && level <= 31) g.nlvl[static_cast<size_t>(level)] = 1;
   }
 }

@@ -1,5 +1,6 @@
 #include "play/level_start.h"
 
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/effects.h"
 #include "play/kind_sprite.h"
@@ -125,7 +126,7 @@ void object107::onStep() {
   static constexpr double kX[17] = {0, 240, 340, 440, 540, 640, 340, 440, 540,
                                      340, 440, 540, 240, 340, 440, 540, 640};
   double page = globalsOf(world()).nivelmira;
-  int p = static_cast<int>(page);
+  int p = truncatedTo<int>(page).value_or(0);
   if (p < 1 || p > 16 || p != page) return;
   x = kX[p];
   y = 380;

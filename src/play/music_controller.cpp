@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/music/sound_catalogue.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
 #include "shell/globals.h"
@@ -30,7 +31,7 @@ void C_MUSICA_XD::onRoomStart() {
     sound->stop(menu);
     sound->stop(practice);  // a normal run never has the practice tune under its song
     stopLevelSongs(*sound);
-    int level = static_cast<int>(g.nivelentra);
+    int level = truncatedTo<int>(g.nivelentra).value_or(0);
     if (level >= 1 && level <= music::kLevelCount && level == g.nivelentra) {
       std::string song(music::levelSongName(level));
       if (!sound->isPlaying(song)) sound->play(song, false);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/balls.h"
 #include "play/kind_sprite.h"
@@ -121,7 +122,7 @@ void PISO::takeFloorStyle() {
         {CachedSprite("SP3_00"), CachedSprite("SP3_01"), CachedSprite("SP3_02"), CachedSprite("SP3_03"),
          CachedSprite("SP3_04"), CachedSprite("SP3_05"), CachedSprite("SP3_06"), CachedSprite("SP3_07"),
          CachedSprite("SP3_08"), CachedSprite("SP3_09"), CachedSprite("SP3_10")}};
-    int style = static_cast<int>(globalsOf(world()).pisos);
+    int style = truncatedTo<int>(globalsOf(world()).pisos).value_or(1);
     if (style < 1 || style > 3) style = 1;
     sprite = styles[style - 1][nn].get(world().sprites());
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "shell/globals.h"
 
@@ -17,9 +18,9 @@ constexpr std::array<const char*, 10> kPictures = {
 }  // namespace
 
 Color themeColor(double tema) {
-  int t = static_cast<int>(tema);
-  if (t < 0 || t >= static_cast<int>(kThemes.size()) || t != tema) return Color::rgb(0xFFFFFF);
-  return Color::rgb(kThemes[static_cast<size_t>(t)]);
+  std::optional<int> t = wholeIn(tema, 0, static_cast<int>(kThemes.size()) - 1);
+  if (!t) return Color::rgb(0xFFFFFF);
+  return Color::rgb(kThemes[static_cast<size_t>(*t)]);
 }
 
 void tintFromTheme(Instance& inst) {

@@ -1,6 +1,7 @@
 #include "run/hud.h"
 
 #include "content/music/sound_catalogue.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/kind_sprite.h"
 #include "play/speed_tables.h"
@@ -21,8 +22,9 @@ void O_PROGRESS_BAR::onStep() {
 }
 
 double fillIncrement(double level, double fps) {
-  int n = static_cast<int>(level);
-  if (n != level || n < 1 || n > music::kLevelCount) return 0;
+  std::optional<int> whole = wholeIn(level, 1, music::kLevelCount);
+  if (!whole) return 0;
+  int n = *whole;
   double at30 = music::levelFillIncrement30(n);
   if (!same(fps, 60)) return at30;
   // Two levels were tuned by hand at 60 fps instead of taking half.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/music/sound_catalogue.h"
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/balls.h"
 #include "play/kind_sprite.h"
@@ -40,7 +41,7 @@ bool writeCheckpoint(World& world, int n) { return world.writeSnapshot(checkpoin
 
 void returnToCheckpoint(World& world) {
   Globals& g = globalsOf(world);
-  int n = static_cast<int>(g.save);
+  int n = truncatedTo<int>(g.save).value_or(0);
   // The newest checkpoint that reads back; each snapshot brings its own `save` along.
   if (n >= 1 && n <= kMaxCheckpoints && n == g.save)
     for (int k = n; k >= 1; --k)
@@ -61,7 +62,7 @@ void checkpointLost(World& world, int n) {
 
 void placeCheckpoint(World& world, bool byClick) {
   Globals& g = globalsOf(world);
-  int n = static_cast<int>(g.save);
+  int n = truncatedTo<int>(g.save).value_or(0);
   if (n >= 1 && n < kMaxCheckpoints) {
     // During the explosion there is no ball: such a snapshot would lead back into it.
     if (world.count<Ball>() == 0) return;

@@ -1,6 +1,7 @@
 #include "storage/library.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "platform/services/files.h"

@@ -1,6 +1,9 @@
 // Exact masks under scale and rotation, and the grid broad phase agreeing with brute force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine_fixture.h"
 #include "platform/engine/collision.h"
 #include "platform/engine/random.h"
@@ -86,6 +89,28 @@ TEST(BroadPhase, FindsExactlyWhatBruteForceFinds) {
       if (boxes[i].overlaps(query)) expected.push_back(i);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected) << "query " << q;
+  }
+}
+
+TEST(BroadPhase, BoxesAtInfinityOrNaNStillLetTheOthersBeFound) {
+  // A restored snapshot or a huge scale can put an instance anywhere, NaN included.
+  const double kInf = std::numeric_limits<double>::infinity(), kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Rect> boxes = {{kNaN, 0, kNaN, 10}, {0, 0, 10, 10},          {-kInf, 5, kInf, 6},
+                             {40, 40, 60, 60},    {1e300, 0, 1e308, 1e308}, {20, kNaN, 30, kInf}};
+  for (size_t first = 0; first < boxes.size(); ++first) {
+    std::rotate(boxes.begin(), boxes.begin() + 1, boxes.end());  // each odd box leads once
+    std::vector<BroadPhase::Entry> entries;
+    for (size_t i = 0; i < boxes.size(); ++i) entries.push_back({reinterpret_cast<void*>(i + 1), boxes[i]});
+    BroadPhase grid;
+    grid.build(entries);
+    for (Rect query : {Rect{5, 5, 50, 50}, Rect{kNaN, kNaN, kNaN, kNaN}, Rect{-kInf, -kInf, kInf, kInf}}) {
+      std::vector<size_t> found, expected;
+      grid.query(query, [&](void* item) { found.push_back(reinterpret_cast<size_t>(item) - 1); });
+      for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].overlaps(query)) expected.push_back(i);
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected);
+    }
   }
 }
 

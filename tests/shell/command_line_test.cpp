@@ -44,12 +44,15 @@ struct CommandLine : ::testing::Test {
 
 TEST_F(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
   auto bad = file("bad.txt", "@1 key space\n# fine\n@2 jump high\n");
+  auto huge = file("huge.txt", "# fine\n@1e300 key space\n");
   struct Case {
     std::string args, mentions;
   } cases[] = {
       {"--frames 5 --room NO_SUCH_ROOM", "NO_SUCH_ROOM"},
       {"--frames 5 --set nosuchglobal=1", "nosuchglobal"},
       {"--frames 5 --script " + bad.string(), ":3:"},
+      {"--frames 5 --script " + huge.string(), ":2:"},
+      {"--frames 5 --set nlvl[1e300]=1", "nlvl"},
       {"--frames 5 --script " + (dir / "missing.txt").string(), "missing.txt"},
       {"", "--frames"},
       {"--frames x", "frames"},

@@ -207,5 +207,17 @@ TEST(LibraryFailures, UnreadableCountCountsFromZero) {
   EXPECT_EQ(readLevelList(files), (Names{"A", "B"}));
 }
 
+TEST(LibraryFailures, CountsAtTheEndsOfTheirRangeStayThere) {
+  testing::MemoryFiles files;
+  files.write(kLevelListFile, "A");
+  files.write(kLevelAmountFile, "9223372036854775807");
+  ASSERT_TRUE(addLevel(files, "B"));
+  EXPECT_EQ(files.read(kLevelAmountFile), "9223372036854775807");
+  files.write(kLevelAmountFile, "-9223372036854775808");
+  ASSERT_TRUE(scr_deleter(files, "A"));
+  EXPECT_EQ(files.read(kLevelAmountFile), "-9223372036854775808");
+  EXPECT_EQ(readLevelList(files), Names{"B"});
+}
+
 }  // namespace
 }  // namespace voltea

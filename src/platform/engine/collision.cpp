@@ -215,11 +215,11 @@ void BroadPhase::cellRange(const Rect& box, int& c0, int& r0, int& c1, int& r1) 
   const double inv = 1.0 / cell_;
   auto clampCol = [&](double v) {
     double c = (v - originX_) * inv;
-    return c <= 0 ? 0 : c >= cols_ - 1 ? cols_ - 1 : static_cast<int>(c);
+    return !(c > 0) ? 0 : c >= cols_ - 1 ? cols_ - 1 : static_cast<int>(c);  // NaN: cell 0
   };
   auto clampRow = [&](double v) {
     double r = (v - originY_) * inv;
-    return r <= 0 ? 0 : r >= rows_ - 1 ? rows_ - 1 : static_cast<int>(r);
+    return !(r > 0) ? 0 : r >= rows_ - 1 ? rows_ - 1 : static_cast<int>(r);
   };
   c0 = clampCol(box.left);
   c1 = clampCol(box.right);
@@ -243,8 +243,13 @@ void BroadPhase::build(std::vector<Entry> entries, double cellSize) {
   originX_ = all.left;
   originY_ = all.top;
   cell_ = std::max({cell_, (all.right - all.left) / 4000.0, (all.bottom - all.top) / 1000.0});
-  cols_ = static_cast<int>(std::clamp(std::ceil((all.right - all.left) / cell_) + 1, 1.0, 4096.0));
-  rows_ = static_cast<int>(std::clamp(std::ceil((all.bottom - all.top) / cell_) + 1, 1.0, 1024.0));
+  // Boxes at infinity or NaN make no sane count: one cell then holds them all.
+  auto cellCount = [&](double extent, double most) {
+    double n = std::ceil(extent / cell_) + 1;
+    return n >= 1 && n <= most ? static_cast<int>(n) : n > most ? static_cast<int>(most) : 1;
+  };
+  cols_ = cellCount(all.right - all.left, 4096.0);
+  rows_ = cellCount(all.bottom - all.top, 1024.0);
   size_t ncells = static_cast<size_t>(cols_) * static_cast<size_t>(rows_);
   cellStart_.assign(ncells + 1, 0);
   // Counting sort of entries into cells: two passes, no per-cell allocation.

@@ -436,6 +436,29 @@ std::string SnapshotCodec::write(const World& w) {
   return file;
 }
 
+std::string SnapshotCodec::seal(const World& w, std::string_view payload) {
+  const size_t start = sizeof kMagic + 4 + 8 + 8;
+  const uint64_t length = payload.size();
+  std::string file;
+  file.resize(start + length + 8);
+  char* p = file.data();
+  std::memcpy(p, kMagic, sizeof kMagic);
+  std::memcpy(p + 8, &kVersion, 4);
+  uint64_t signature = contentSignature(w);
+  std::memcpy(p + 12, &signature, 8);
+  std::memcpy(p + 20, &length, 8);
+  std::memcpy(p + start, payload.data(), length);
+  uint64_t sum = checksum(p + start, length);
+  std::memcpy(p + start + length, &sum, 8);
+  return file;
+}
+
+std::string_view SnapshotCodec::payloadOf(std::string_view file) {
+  constexpr size_t kHead = sizeof kMagic + 4 + 8 + 8;
+  if (file.size() < kHead + 8) return {};
+  return file.substr(kHead, file.size() - kHead - 8);
+}
+
 bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState& out,
                          std::string& error) {
   auto fail = [&](const char* why) { error = why; return false; };

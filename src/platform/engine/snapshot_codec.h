@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/instance.h"
@@ -50,6 +51,10 @@ class SnapshotCodec {
   static bool read(const World& world, const std::string& bytes, SnapshotState& out,
                    std::string& error);
   static void apply(World& world, SnapshotState state);
+  // The file around a payload: magic, version, content signature, length, checksum. `write`
+  // ends with it; `payloadOf` gives back the part between (empty when the frame is broken).
+  static std::string seal(const World& world, std::string_view payload);
+  static std::string_view payloadOf(std::string_view file);
   // Identifies the kinds, sprites and rooms a snapshot refers to by number.
   static uint64_t contentSignature(const World& world);
 };

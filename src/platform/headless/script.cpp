@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/engine/checked_cast.h"
+
 namespace voltea {
 
 namespace {
@@ -11,7 +13,8 @@ bool parseNumber(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
   auto r = std::from_chars(b, e, out);
-  return r.ec == std::errc() && r.ptr == e;
+  // Coordinates and frames are finite: "nan" and "inf" are not numbers here.
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
 std::string trim(const std::string& s) {
@@ -43,9 +46,11 @@ std::vector<ScriptEvent> parseScript(const std::string& text, std::optional<Scri
     ScriptEvent ev;
     ev.line = lineNo;
     double frame = 0;
-    if (!parseNumber(t.substr(1, sp - 1), frame) || frame < 1 || frame != static_cast<int64_t>(frame))
-      return fail("frame must be a whole number from 1");
-    ev.frame = static_cast<int64_t>(frame);
+    std::optional<int64_t> whole;
+    if (parseNumber(t.substr(1, sp - 1), frame))
+      whole = wholeIn<int64_t>(frame, 1, std::numeric_limits<int64_t>::max());
+    if (!whole) return fail("frame must be a whole number from 1");
+    ev.frame = *whole;
     std::string rest = trim(t.substr(sp));
     size_t vs = rest.find_first_of(" \t");
     std::string verb = rest.substr(0, vs);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/engine/checked_cast.h"
+
 namespace voltea {
 
 namespace {
@@ -16,9 +18,9 @@ std::string hexColor(Color c) {
 
 nlohmann::json number(double d) {
   // Whole values print as integers, which keeps dumps readable and comparable.
-  if (d == static_cast<double>(static_cast<int64_t>(d)) && std::abs(d) < 9e15)
-    return static_cast<int64_t>(d);
-  return d;
+  std::optional<int64_t> whole = wholeTo<int64_t>(d);
+  if (whole && std::abs(d) < 9e15) return *whole;
+  return d;  // NaN and the infinities are written as null
 }
 
 class JsonVisitor final : public FieldVisitor {
@@ -60,8 +62,10 @@ class SetVisitor final : public FieldVisitor {
     size_t br = name_.find('[');
     if (br != std::string::npos && name_.back() == ']') {
       double k = -1;
-      if (parseDouble(name_.substr(br + 1, name_.size() - br - 2), k)) cell_ = static_cast<int>(k);
-      else cell_ = -2;
+      std::optional<int> cell;
+      if (parseDouble(name_.substr(br + 1, name_.size() - br - 2), k))
+        cell = wholeIn(k, 0, std::numeric_limits<int>::max());
+      cell_ = cell.value_or(-2);
       name_ = name_.substr(0, br);
     }
   }
@@ -75,7 +79,9 @@ class SetVisitor final : public FieldVisitor {
   void field(const char* n, int& v) override {
     double d;
     if (!match(n)) return;
-    if (parseDouble(value_, d)) v = static_cast<int>(d); else error = "not a number: " + value_;
+    std::optional<int> whole;
+    if (parseDouble(value_, d)) whole = truncatedTo<int>(d);
+    if (whole) v = *whole; else error = "not a number in range: " + value_;
   }
   void field(const char* n, bool& v) override {
     if (!match(n)) return;
@@ -128,7 +134,9 @@ class SetVisitor final : public FieldVisitor {
   void field(const char* n, InstanceRef i) override {
     double d;
     if (!match(n)) return;
-    if (parseDouble(value_, d)) i.id = static_cast<InstanceId>(d); else error = "not an id: " + value_;
+    std::optional<InstanceId> id;
+    if (parseDouble(value_, d)) id = truncatedTo<InstanceId>(d);
+    if (id) i.id = *id; else error = "not an id: " + value_;
   }
   void field(const char* n, Secret s) override {
     if (match(n)) s.text = value_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/checked_cast.h"
 #include "platform/engine/input.h"
 #include "platform/sdl/sdl_art_canvas.h"
 
@@ -155,10 +156,12 @@ void SdlRenderer::beginView(const ViewState& view) {
   setTransform(view.x, view.y, view.w, view.h, view.angle, view.portX, view.portY, view.portW,
                view.portH);
   double s = box_.scale;
-  int x0 = int(std::floor(box_.offsetX + view.portX * s));
-  int y0 = int(std::floor(box_.offsetY + view.portY * s));
-  int x1 = int(std::ceil(box_.offsetX + (view.portX + view.portW) * s));
-  int y1 = int(std::ceil(box_.offsetY + (view.portY + view.portH) * s));
+  // A restored view may hold anything: a port off every integer shows nothing.
+  auto pixel = [](double v) { return truncatedTo<int>(v).value_or(0); };
+  int x0 = pixel(std::floor(box_.offsetX + view.portX * s));
+  int y0 = pixel(std::floor(box_.offsetY + view.portY * s));
+  int x1 = pixel(std::ceil(box_.offsetX + (view.portX + view.portW) * s));
+  int y1 = pixel(std::ceil(box_.offsetY + (view.portY + view.portH) * s));
   clip_ = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   SDL_RenderSetClipRect(sdl_, &clip_);
 }
@@ -185,16 +188,18 @@ void SdlRenderer::drawBackground(const BackgroundLayer& layer, int roomWidth, in
   double a = degToRad(view_.angle), co = std::abs(std::cos(a)), si = std::abs(std::sin(a));
   double hw = (view_.w * co + view_.h * si) / 2, hh = (view_.w * si + view_.h * co) / 2;
   double cx = view_.x + view_.w / 2, cy = view_.y + view_.h / 2;
-  int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+  std::optional<int> fi0 = 0, fi1 = 0, fj0 = 0, fj1 = 0;
   if (layer.tileX) {
-    i0 = int(std::floor((cx - hw - layer.x) / pw));
-    i1 = int(std::floor((cx + hw - layer.x) / pw));
+    fi0 = truncatedTo<int>(std::floor((cx - hw - layer.x) / pw));
+    fi1 = truncatedTo<int>(std::floor((cx + hw - layer.x) / pw));
   }
   if (layer.tileY) {
-    j0 = int(std::floor((cy - hh - layer.y) / ph));
-    j1 = int(std::floor((cy + hh - layer.y) / ph));
+    fj0 = truncatedTo<int>(std::floor((cy - hh - layer.y) / ph));
+    fj1 = truncatedTo<int>(std::floor((cy + hh - layer.y) / ph));
   }
-  if (double(i1 - i0 + 1) * (j1 - j0 + 1) > 4096) return;  // a picture far too small to tile
+  if (!fi0 || !fi1 || !fj0 || !fj1) return;  // a restored layer or view far off every tile
+  int i0 = *fi0, i1 = *fi1, j0 = *fj0, j1 = *fj1;
+  if ((double(i1) - i0 + 1) * (double(j1) - j0 + 1) > 4096) return;  // a picture far too small to tile
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
       double x = layer.x + i * pw, y = layer.y + j * ph;

@@ -207,15 +207,15 @@ TEST(LibraryFailures, UnreadableCountCountsFromZero) {
   EXPECT_EQ(readLevelList(files), (Names{"A", "B"}));
 }
 
-TEST(LibraryFailures, CountsAtTheEndsOfTheirRangeStayThere) {
+TEST(LibraryFailures, CountsAtTheEndsOfTheirRangeAreMendedWithoutOverflow) {
   testing::MemoryFiles files;
   files.write(kLevelListFile, "A");
   files.write(kLevelAmountFile, "9223372036854775807");
   ASSERT_TRUE(addLevel(files, "B"));
-  EXPECT_EQ(files.read(kLevelAmountFile), "9223372036854775807");
+  EXPECT_EQ(files.read(kLevelAmountFile), "2") << "the count follows the list";
   files.write(kLevelAmountFile, "-9223372036854775808");
   ASSERT_TRUE(scr_deleter(files, "A"));
-  EXPECT_EQ(files.read(kLevelAmountFile), "-9223372036854775808");
+  EXPECT_EQ(files.read(kLevelAmountFile), "1");
   EXPECT_EQ(readLevelList(files), Names{"B"});
 }
 

@@ -39,9 +39,15 @@ awaitable<RequestHandler::LiveSession> RequestHandler::sessionOf(const std::stri
   std::int64_t id = 0;
   if (!looksLikeSessionNumber(accountId) || !parseUserId(userId, id)) co_return session;
   std::string hash = sessionHash(id, accountId);
-  auto job1 = [id, hash](LevelStore& s) { return s.sessionUser(id, hash); };
-  auto user = co_await db_.run(job1);
-  if (!user) co_return session;
+  std::optional<CacheGenerations> now;
+  std::optional<SessionUser> user;
+  if (hot_.cache && (now = hot_.cache->now())) user = hot_.cache->session(id, hash, *now);
+  if (!user) {
+    auto job1 = [id, hash](LevelStore& s) { return s.sessionUser(id, hash); };
+    user = co_await db_.run(job1);
+    if (!user) co_return session;
+    if (now) hot_.cache->keepSession(id, hash, *now, *user);
+  }
   session.live = true;
   session.userId = id;
   session.user = std::move(*user);

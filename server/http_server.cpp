@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cstdio>
+#include <functional>
 
 namespace voltea::server {
 
@@ -59,11 +60,23 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
     schema.createSchema();
   }
   std::string database = options_.database;
-  db_ = std::make_unique<DbPool>(options_.dbThreads,
-                                 [database] { return std::make_unique<LevelStore>(openConnection(database)); });
+  if (options_.cache) {
+    feed_ = ChangeFeed::open(database);
+    cache_ = std::make_unique<HotCache>(*feed_, HotCache::Limits{options_.cacheLevelBytes});
+  }
+  // Changes committed here are seen here before the database's announcement comes back.
+  ChangeFeed* feed = feed_.get();
+  auto openStore = [database, feed] {
+    auto store = std::make_unique<LevelStore>(openConnection(database));
+    if (feed) store->setChangeHook([feed](unsigned changes) { feed->changedHere(changes); });
+    return store;
+  };
+  db_ = std::make_unique<DbPool>(options_.dbThreads, openStore);
+  uploads_ = std::make_unique<UploadQueue>(openStore());
   HashCost cost = options_.hashCost;
   hasher_ = std::make_unique<HashPool>(options_.hashThreads, [cost] { return std::make_unique<PasswordHasher>(cost); });
-  handler_ = std::make_unique<RequestHandler>(*db_, *hasher_, log_, options_.handler);
+  handler_ = std::make_unique<RequestHandler>(*db_, *hasher_, log_, options_.handler,
+                                              HotPaths{cache_.get(), uploads_.get()});
 
   tcp::endpoint endpoint(asio::ip::make_address(options_.host), options_.port);
   acceptor_.open(endpoint.protocol());
@@ -86,6 +99,14 @@ void HttpServer::runUntilSignalled() {
     if (!ec) log_.info("signal " + std::to_string(signal) + " received, stopping");
     ioc_.stop();
   });
+  // logrotate moves the file away and sends SIGHUP: lines go on into a new file of the old name.
+  asio::signal_set hangups(ioc_, SIGHUP);
+  std::function<void(const boost::system::error_code&, int)> onHangup = [&](const boost::system::error_code& ec, int) {
+    if (ec) return;
+    if (log_.reopen()) log_.info("access log reopened");
+    hangups.async_wait(onHangup);
+  };
+  hangups.async_wait(onHangup);
   start();
   for (auto& t : threads_)
     if (t.joinable()) t.join();
@@ -100,6 +121,7 @@ void HttpServer::stop() {
     if (t.joinable()) t.join();
   // Pool jobs hold handlers bound to the io_context: drop them while it still exists.
   if (db_) db_->stop();
+  if (uploads_) uploads_->stop();
   if (hasher_) hasher_->stop();
   boost::system::error_code ignored;
   acceptor_.close(ignored);

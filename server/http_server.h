@@ -13,9 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "change_feed.h"
 #include "credentials.h"
+#include "hot_cache.h"
 #include "log.h"
 #include "request_handler.h"
+#include "upload_queue.h"
 
 namespace voltea::server {
 
@@ -31,6 +34,10 @@ struct ServerOptions {
   std::chrono::milliseconds requestTimeout{10000};
   HashCost hashCost = HashCost::Interactive;
   bool accessLog = true;
+  std::string accessLogFile;  // empty: access lines go to standard error with the rest
+  // Answers kept in memory (recent list, level bodies, sessions), kept fresh across processes.
+  bool cache = true;
+  std::size_t cacheLevelBytes = 64 * 1024 * 1024;
   HandlerConfig handler;
 };
 
@@ -44,7 +51,7 @@ class HttpServer {
 
   unsigned short port() const { return port_; }
   void start();
-  // Serves until SIGINT or SIGTERM.
+  // Serves until SIGINT or SIGTERM; SIGHUP reopens the access log file (after a rotation).
   void runUntilSignalled();
   void stop();
 
@@ -58,6 +65,9 @@ class HttpServer {
   boost::asio::io_context ioc_;
   std::unique_ptr<DbPool> db_;
   std::unique_ptr<HashPool> hasher_;
+  std::unique_ptr<ChangeFeed> feed_;
+  std::unique_ptr<HotCache> cache_;
+  std::unique_ptr<UploadQueue> uploads_;
   std::unique_ptr<RequestHandler> handler_;
   boost::asio::ip::tcp::acceptor acceptor_;
   unsigned short port_ = 0;

@@ -39,8 +39,8 @@ bool parseId(std::string_view text, std::int64_t& id) {
 
 }  // namespace
 
-RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config)
-    : db_(db), hasher_(hasher), log_(log), config_(config) {}
+RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config, HotPaths hot)
+    : db_(db), hasher_(hasher), log_(log), config_(config), hot_(hot) {}
 
 awaitable<Reply> RequestHandler::handle(const Request& request) {
   const std::string& path = request.path;
@@ -86,10 +86,16 @@ awaitable<Reply> RequestHandler::levelList(const Request& request) {
   FormFields query = FormFields::parse(request.query);
   auto search = query.get("search");
   if (!search || search->empty()) {
+    std::optional<CacheGenerations> now;
+    if (hot_.cache && (now = hot_.cache->now())) {
+      if (auto cached = hot_.cache->recentList(*now)) co_return Reply::text(std::move(*cached));
+    }
     int limit = config_.recentLimit;
     auto job1 = [limit](LevelStore& s) { return s.recentLevels(limit); };
     auto entries = co_await db_.run(job1);
-    co_return Reply::text(formatLevelList(entries));
+    std::string answer = formatLevelList(entries);
+    if (now) hot_.cache->keepRecentList(*now, answer);
+    co_return Reply::text(std::move(answer));
   }
   // The search check and the search list ask the same question; "-1" makes the game clear
   // its search text, after which it is shown the recent levels.
@@ -106,9 +112,14 @@ awaitable<Reply> RequestHandler::downloadLevel(const Request& request) {
   std::int64_t id = 0;
   if (!parseId(std::string_view(request.path).substr(kLevelsPrefix.size()), id))
     co_return Reply::error(404, "Not found");
+  std::optional<CacheGenerations> now;
+  if (hot_.cache && (now = hot_.cache->now())) {
+    if (auto cached = hot_.cache->level(id, *now)) co_return Reply::text(std::move(*cached));
+  }
   auto job3 = [id](LevelStore& s) { return s.levelContent(id); };
   auto content = co_await db_.run(job3);
   if (!content) co_return Reply::error(404, "Not found");
+  if (now) hot_.cache->keepLevel(id, *now, *content);
   co_return Reply::text(std::move(*content));
 }
 
@@ -132,8 +143,14 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   }
   std::int64_t userId = session.userId;
   std::int64_t now = std::time(nullptr);
-  auto job4 = [name, content = std::move(content), userId, now](LevelStore& s) { return s.addLevel(name, content, userId, now); };
-  std::int64_t id = co_await db_.run(job4);
+  std::int64_t id = 0;
+  if (hot_.uploads) {
+    NewLevel level{name, std::move(content), userId, now};
+    id = co_await hot_.uploads->add(level);
+  } else {
+    auto job4 = [name, content = std::move(content), userId, now](LevelStore& s) { return s.addLevel(name, content, userId, now); };
+    id = co_await db_.run(job4);
+  }
   log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" + logText(session.user.name));
   co_return Reply::text("1");
 }

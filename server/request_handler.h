@@ -9,9 +9,11 @@
 
 #include "credentials.h"
 #include "form.h"
+#include "hot_cache.h"
 #include "level_store.h"
 #include "log.h"
 #include "request.h"
+#include "upload_queue.h"
 #include "worker_pool.h"
 
 namespace voltea::server {
@@ -28,9 +30,15 @@ struct HandlerConfig {
 using DbPool = WorkerPool<LevelStore>;
 using HashPool = WorkerPool<PasswordHasher>;
 
+// Optional helpers of the busy paths: without them every answer comes from the database pool.
+struct HotPaths {
+  HotCache* cache = nullptr;
+  UploadQueue* uploads = nullptr;
+};
+
 class RequestHandler {
  public:
-  RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config = {});
+  RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config = {}, HotPaths hot = {});
 
   // Every coroutine here takes its arguments by reference to named objects of the caller:
   // GCC 12 miscopies temporaries that live across a co_await.
@@ -66,6 +74,7 @@ class RequestHandler {
   HashPool& hasher_;
   const Log& log_;
   HandlerConfig config_;
+  HotPaths hot_;
 };
 
 }  // namespace voltea::server

@@ -1,0 +1,74 @@
+#include "upload_queue.h"
+
+#include <vector>
+
+namespace voltea::server {
+
+UploadQueue::UploadQueue(std::unique_ptr<LevelStore> store, std::size_t maxGroup)
+    : store_(std::move(store)), maxGroup_(maxGroup), thread_([this] { write(); }) {}
+
+UploadQueue::~UploadQueue() { stop(); }
+
+void UploadQueue::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  std::deque<Pending> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(queue_);
+  }
+}
+
+std::size_t UploadQueue::groupedSoFar() const {
+  std::lock_guard lock(mutex_);
+  return grouped_;
+}
+
+void UploadQueue::push(NewLevel level, Done done) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({std::move(level), std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void UploadQueue::write() {
+  for (;;) {
+    std::vector<Pending> group;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      while (!queue_.empty() && group.size() < maxGroup_) {
+        group.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+      }
+      if (group.size() > 1) grouped_ += group.size();
+    }
+    std::vector<NewLevel> levels;
+    levels.reserve(group.size());
+    for (auto& p : group) levels.push_back(std::move(p.level));
+    std::vector<std::int64_t> ids;
+    try {
+      ids = store_->addLevels(levels);
+    } catch (...) {
+      // One bad upload must not sink the others: store each on its own and answer each.
+      for (std::size_t i = 0; i < levels.size(); ++i) {
+        const NewLevel& l = levels[i];
+        try {
+          group[i].done(nullptr, store_->addLevel(l.name, l.content, l.userId, l.createdAt));
+        } catch (...) {
+          group[i].done(std::current_exception(), 0);
+        }
+      }
+      continue;
+    }
+    for (std::size_t i = 0; i < group.size(); ++i) group[i].done(nullptr, ids[i]);
+  }
+}
+
+}  // namespace voltea::server

@@ -23,9 +23,9 @@ void UploadQueue::stop() {
   }
 }
 
-std::size_t UploadQueue::groupedSoFar() const {
+std::size_t UploadQueue::waiting() const {
   std::lock_guard lock(mutex_);
-  return grouped_;
+  return queue_.size();
 }
 
 void UploadQueue::push(NewLevel level, Done done) {
@@ -47,7 +47,6 @@ void UploadQueue::write() {
         group.push_back(std::move(queue_.front()));
         queue_.pop_front();
       }
-      if (group.size() > 1) grouped_ += group.size();
     }
     std::vector<NewLevel> levels;
     levels.reserve(group.size());

@@ -51,8 +51,8 @@ class UploadQueue {
         initiate, boost::asio::use_awaitable);
   }
 
-  // Levels stored so far in groups of more than one (for tests and the log).
-  std::size_t groupedSoFar() const;
+  // Uploads queued and not yet taken by the writer.
+  std::size_t waiting() const;
 
  private:
   struct Pending {
@@ -68,7 +68,6 @@ class UploadQueue {
   std::condition_variable wake_;
   std::deque<Pending> queue_;
   bool stopping_ = false;
-  std::size_t grouped_ = 0;
   std::thread thread_;
 };
 

@@ -1,0 +1,91 @@
+// The upload writer stores what queued up while it was busy in one transaction, and one bad
+// upload in such a group does not sink the others.
+#include <gtest/gtest.h>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "test_support.h"
+#include "upload_queue.h"
+
+using namespace voltea::server;
+using namespace voltea::server::testing;
+
+namespace {
+
+struct Outcome {
+  std::int64_t id = 0;
+  bool failed = false;
+  bool done = false;
+};
+
+boost::asio::awaitable<void> uploadOne(UploadQueue& queue, NewLevel& level, Outcome& outcome) {
+  try {
+    outcome.id = co_await queue.add(level);
+  } catch (const std::exception&) {
+    outcome.failed = true;
+  }
+  outcome.done = true;
+}
+
+template <class Condition>
+void waitFor(Condition condition) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(condition());
+}
+
+class Uploads : public ::testing::TestWithParam<std::string> {
+ protected:
+  TestDatabase db{GetParam()};
+};
+
+TEST_P(Uploads, AGroupWithABadUploadStoresTheGoodOnes) {
+  LevelStore setup{openConnection(db.url())};
+  setup.createSchema();
+  ASSERT_TRUE(setup.createUser("Ana", "e", "h", 1));
+  std::int64_t ana = setup.findUser("Ana")->id;
+
+  // Another writer holds the tables, so that the uploads queue up behind the first one.
+  auto blocker = openConnection(db.url());
+  blocker->beginWrite();
+  if (blocker->dialect() == Dialect::Postgres) blocker->execScript("LOCK TABLE levels IN EXCLUSIVE MODE");
+
+  UploadQueue queue{std::make_unique<LevelStore>(openConnection(db.url()))};
+  boost::asio::io_context ioc;
+  auto work = boost::asio::make_work_guard(ioc);
+  std::thread runner([&] { ioc.run(); });
+
+  constexpr int kUploads = 8;
+  std::vector<NewLevel> levels;
+  for (int i = 0; i < kUploads; ++i) levels.push_back({"L" + std::to_string(i), "MA==", i == 5 ? 999999 : ana, 2});
+  std::vector<Outcome> outcomes(kUploads);
+  boost::asio::co_spawn(ioc, uploadOne(queue, levels[0], outcomes[0]), boost::asio::detached);
+  waitFor([&] { return queue.waiting() == 0; });  // the writer took the first and waits for the lock
+  for (int i = 1; i < kUploads; ++i) boost::asio::co_spawn(ioc, uploadOne(queue, levels[i], outcomes[i]), boost::asio::detached);
+  waitFor([&] { return queue.waiting() == kUploads - 1; });
+  blocker->commit();
+  waitFor([&] {
+    return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done; });
+  });
+  work.reset();
+  runner.join();
+
+  std::set<std::int64_t> ids;
+  for (int i = 0; i < kUploads; ++i) {
+    EXPECT_EQ(outcomes[i].failed, i == 5) << i;
+    if (!outcomes[i].failed) ids.insert(outcomes[i].id);
+  }
+  EXPECT_EQ(ids.size(), kUploads - 1u);
+  EXPECT_EQ(setup.levelCount(), kUploads - 1);
+  for (const auto& level : setup.listLevels()) EXPECT_NE(level.name, "L5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Uploads, ::testing::ValuesIn(backends()), BackendName());
+
+}  // namespace

@@ -66,8 +66,12 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
   }
   // Changes committed here are seen here before the database's announcement comes back.
   ChangeFeed* feed = feed_.get();
-  auto openStore = [database, feed] {
-    auto store = std::make_unique<LevelStore>(openConnection(database));
+  const bool sqlite = database.rfind("sqlite:", 0) == 0;
+  if (sqlite) checkpointer_ = std::make_unique<WalCheckpointer>(database);
+  auto openStore = [database, feed, sqlite] {
+    auto connection = openConnection(database);
+    if (sqlite) WalCheckpointer::leaveCheckpointsToIt(*connection);
+    auto store = std::make_unique<LevelStore>(std::move(connection));
     if (feed) store->setChangeHook([feed](unsigned changes) { feed->changedHere(changes); });
     return store;
   };

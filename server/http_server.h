@@ -19,6 +19,7 @@
 #include "log.h"
 #include "request_handler.h"
 #include "upload_queue.h"
+#include "wal_checkpointer.h"
 
 namespace voltea::server {
 
@@ -65,6 +66,7 @@ class HttpServer {
   boost::asio::io_context ioc_;
   std::unique_ptr<DbPool> db_;
   std::unique_ptr<HashPool> hasher_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unique_ptr<ChangeFeed> feed_;
   std::unique_ptr<HotCache> cache_;
   std::unique_ptr<UploadQueue> uploads_;

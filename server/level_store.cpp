@@ -326,9 +326,10 @@ std::vector<LevelEntry> LevelStore::searchLevels(std::string_view text, int limi
   }
   if (sqlite) {
     // The newest matches come straight from the index, which walks its ids downwards.
+    // One list of ids (with "OR l.id = ?" SQLite would run the index search twice).
     return levelEntries(kSelect +
-                            "l.id IN (SELECT rowid FROM levels_search WHERE levels_search MATCH ? "
-                            "ORDER BY rowid DESC LIMIT ?) OR l.id = ? ORDER BY l.id DESC LIMIT ?",
+                            "l.id IN (SELECT rowid FROM (SELECT rowid FROM levels_search WHERE levels_search MATCH ? "
+                            "ORDER BY rowid DESC LIMIT ?) UNION ALL SELECT ?) ORDER BY l.id DESC LIMIT ?",
                         {ftsPhrase(key), n, id, n});
   }
   return levelEntries(kSelect + "l.name_key LIKE ? OR l.id = ? ORDER BY l.id DESC LIMIT ?",

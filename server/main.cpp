@@ -1,6 +1,7 @@
 #include <sodium.h>
 
 #include <iostream>
+#include <memory>
 
 #include "admin.h"
 #include "command_line.h"
@@ -26,7 +27,15 @@ int main(int argc, char** argv) {
   }
   if (line.mode == CommandLine::Mode::Admin) return runAdmin(line.admin, std::cin, std::cout, std::cerr);
 
-  Log log(line.serve.accessLog);
+  std::unique_ptr<Log> logPointer;
+  try {
+    logPointer = line.serve.accessLogFile.empty() ? std::make_unique<Log>(line.serve.accessLog)
+                                                  : std::make_unique<Log>(line.serve.accessLogFile);
+  } catch (const std::exception& e) {
+    std::cerr << "voltea-server: " << e.what() << "\n";
+    return 1;
+  }
+  const Log& log = *logPointer;
   try {
     HttpServer server(line.serve, log);
     log.info("listening on " + line.serve.host + ":" + std::to_string(server.port()) +

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     else
       db->execScript(insert + "generate_series(1, " + n + ") AS n(i)");
     db->commit();
+    // Merge the index into one piece, as it would be after a long life of merges.
+    if (db->dialect() == Dialect::Sqlite) db->execScript("INSERT INTO levels_search (levels_search) VALUES ('optimize')");
     std::cout << "levels now: " << store.levelCount() << "\n";
   } catch (const std::exception& e) {
     std::cerr << "voltea-populate: " << e.what() << "\n";

@@ -115,7 +115,8 @@ CREATE TABLE IF NOT EXISTS news (
   body TEXT NOT NULL);
 -- Substring search on the name key through its trigrams.
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
-CREATE INDEX IF NOT EXISTS levels_name_trgm ON levels USING gin (name_key gin_trgm_ops);
+-- Without the pending list every search would read through what was inserted since the last vacuum.
+CREATE INDEX IF NOT EXISTS levels_name_trgm ON levels USING gin (name_key gin_trgm_ops) WITH (fastupdate = off);
 -- Server processes keep answers in memory and LISTEN on this channel; every change that can make
 -- one stale tells them, at commit, whoever makes it (another server, an admin command).
 CREATE OR REPLACE FUNCTION voltea_cache_changed() RETURNS trigger LANGUAGE plpgsql AS $$

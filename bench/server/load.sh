@@ -9,7 +9,8 @@
 # Usage: bench/server/load.sh [--server PATH] [--seconds N] [--connections "16 64"]
 #                             [--backends "sqlite postgres"] [--server-cores N] [--access-log]
 #                             [--server-args "--db-threads 8 ..."] [--search-sizes "5000 100000 1000000"]
-#                             [--no-uploads]
+#                             [--no-uploads] [--db-dir DIR]
+# --db-dir puts the SQLite files elsewhere (/dev/shm takes the disk's sync time out of uploads).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -22,6 +23,7 @@ access_log=--no-access-log
 server_args=
 search_sizes="5000 100000 1000000"
 uploads=1
+db_dir=
 args=("$@")
 while [ $# -gt 0 ]; do
   case $1 in
@@ -34,6 +36,7 @@ while [ $# -gt 0 ]; do
     --server-args) server_args=$2; shift 2 ;;
     --search-sizes) search_sizes=$2; shift 2 ;;
     --no-uploads) uploads=; shift ;;
+    --db-dir) db_dir=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -61,14 +64,24 @@ fi
 ticks=$(getconf CLK_TCK)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/voltea-load.XXXXXX")
+if [ -n "$db_dir" ]; then db_dir=$(mktemp -d "$db_dir/voltea-load-db.XXXXXX"); else db_dir=$work; fi
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
+  rm -rf "$work" "$db_dir"
 }
 trap cleanup EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of the throwaway PostgreSQL's processes (its server processes, not counted otherwise).
+db_ticks() {
+  [ -n "${VOLTEA_TEST_PG_URL:-}" ] || { echo 0; return; }
+  local master
+  master=$(pgrep -f -- "-p ${VOLTEA_TEST_PG_URL##*:} " | head -1)
+  [ -n "$master" ] || { echo 0; return; }
+  { cat "/proc/$master/stat"; for p in $(pgrep -P "$master"); do cat "/proc/$p/stat" 2>/dev/null; done; } |
+    awk '{t += $14 + $15} END {print t + 0}'
+}
 
 # Starts the server on DATABASE and waits until it says where it listens, or dies.
 start_server() {
@@ -124,16 +137,21 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
   local backend=$1 name=$2 target=$3 conns=$4 script=${5:-$here/report.lua} before after line cores
   shift 4
   [ $# -eq 0 ] || shift
+  local db_before db_after db_cores
   before=$(cpu_ticks "$pid")
+  db_before=$(db_ticks)
   line=$(taskset -c "$wrk_cpus" wrk -t "$((wrk_count < conns ? wrk_count : conns))" -c "$conns" -d "${seconds}s" \
     --timeout 5s -s "$script" "$base$target" -- "$@" | grep '^RESULT')
   after=$(cpu_ticks "$pid")
+  db_after=$(db_ticks)
   cores=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
+  db_cores=$(awk -v t=$((db_after - db_before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   eval "local ${line#RESULT }"
   [ "$errors" -eq 0 ] || echo "$backend $name $conns" >>"$work/with-errors"
-  printf '%-9s %-22s %5d %8s %7s %7s %8s %6s %6s %8s %8s\n' "$backend" "$name" "$conns" "$rps" "$p50" "$p99" \
-    "$p999" "$errors" "$cores" "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')" \
-    "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (r > 0 ? c * 1e6 / r : 0)}')"
+  printf '%-9s %-22s %5d %8s %7s %7s %8s %6s %6s %6s %8s %8s\n' "$backend" "$name" "$conns" "$rps" "$p50" "$p99" \
+    "$p999" "$errors" "$cores" "$db_cores" \
+    "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')" \
+    "$(awk -v r="$rps" -v c="$cores" -v d="$db_cores" 'BEGIN {printf "%.0f", (r > 0 ? (c + d) * 1e6 / r : 0)}')"
 }
 
 run_backend() {  # BACKEND DATABASE
@@ -177,14 +195,14 @@ pg_database() {  # SIZE: a fresh database on the throwaway cluster
 if [ -z "${VOLTEA_LOAD_INNER:-}" ]; then
   echo "voltea-server load, $(date -u +%FT%TZ), $cpus CPUs usable ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
   echo "server on CPUs $server_cpus (${server_args:-default threads}${access_log:+, no access log}), wrk $wrk_count threads on CPUs $wrk_cpus, ${seconds}s per run"
-  printf '%-9s %-22s %5s %8s %7s %7s %8s %6s %6s %8s %8s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
-    'p99.9 ms' errors cores 'req/s/core' 'us/req'
+  printf '%-9s %-22s %5s %8s %7s %7s %8s %6s %6s %6s %8s %8s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
+    'p99.9 ms' errors cores 'db' 'req/s/core' 'us/req'
 fi
 for backend in $backends; do
   case $backend in
     sqlite)
-      run_backend sqlite "sqlite:$work/levels.db"
-      for size in $search_sizes; do run_search sqlite "sqlite:$work/search-$size.db" "$size"; rm -f "$work/search-$size.db"*; done
+      run_backend sqlite "sqlite:$db_dir/levels.db"
+      for size in $search_sizes; do run_search sqlite "sqlite:$db_dir/search-$size.db" "$size"; rm -f "$db_dir/search-$size.db"*; done
       ;;
     postgres)
       if [ -n "${VOLTEA_TEST_PG_URL:-}" ]; then

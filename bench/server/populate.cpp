@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
         "(CASE WHEN i % " + every + " = 0 THEN ' zafiro' ELSE '' END)";
     std::string insert = "INSERT INTO levels (name, name_key, content, user_id, created_at) SELECT " + name +
                          ", " + name + ", 'MQ==;MjAwMA==;MA==;MA==', " + who + ", 1 FROM ";
+    const bool pg = db->dialect() == Dialect::Postgres;
+    // A bulk load fills the trigram index faster through its pending list, merged once at the end.
+    if (pg) db->execScript("ALTER INDEX levels_name_trgm SET (fastupdate = on)");
     db->beginWrite();
-    if (db->dialect() == Dialect::Sqlite)
+    if (!pg)
       db->execScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") " +
                      insert + "n");
     else
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
     db->commit();
     // Merge the index into one piece, as it would be after a long life of merges.
     if (db->dialect() == Dialect::Sqlite) db->execScript("INSERT INTO levels_search (levels_search) VALUES ('optimize')");
+    if (pg)
+      db->execScript("SELECT gin_clean_pending_list('levels_name_trgm'); ALTER INDEX levels_name_trgm SET (fastupdate = off)");
+    // Statistics for the planner now, not whenever autovacuum gets to it.
+    db->execScript("ANALYZE");
     std::cout << "levels now: " << store.levelCount() << "\n";
   } catch (const std::exception& e) {
     std::cerr << "voltea-populate: " << e.what() << "\n";

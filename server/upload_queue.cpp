@@ -28,6 +28,11 @@ std::size_t UploadQueue::waiting() const {
   return queue_.size();
 }
 
+std::size_t UploadQueue::taken() const {
+  std::lock_guard lock(mutex_);
+  return taken_;
+}
+
 void UploadQueue::push(NewLevel level, Done done) {
   {
     std::lock_guard lock(mutex_);
@@ -46,6 +51,7 @@ void UploadQueue::write() {
       while (!queue_.empty() && group.size() < maxGroup_) {
         group.push_back(std::move(queue_.front()));
         queue_.pop_front();
+        ++taken_;
       }
     }
     std::vector<NewLevel> levels;

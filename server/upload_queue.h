@@ -51,8 +51,9 @@ class UploadQueue {
         initiate, boost::asio::use_awaitable);
   }
 
-  // Uploads queued and not yet taken by the writer.
+  // Uploads queued and not yet taken by the writer, and taken so far (for tests).
   std::size_t waiting() const;
+  std::size_t taken() const;
 
  private:
   struct Pending {
@@ -68,6 +69,7 @@ class UploadQueue {
   std::condition_variable wake_;
   std::deque<Pending> queue_;
   bool stopping_ = false;
+  std::size_t taken_ = 0;
   std::thread thread_;
 };
 

@@ -66,7 +66,7 @@ TEST_P(Uploads, AGroupWithABadUploadStoresTheGoodOnes) {
   for (int i = 0; i < kUploads; ++i) levels.push_back({"L" + std::to_string(i), "MA==", i == 5 ? 999999 : ana, 2});
   std::vector<Outcome> outcomes(kUploads);
   boost::asio::co_spawn(ioc, uploadOne(queue, levels[0], outcomes[0]), boost::asio::detached);
-  waitFor([&] { return queue.waiting() == 0; });  // the writer took the first and waits for the lock
+  waitFor([&] { return queue.taken() == 1; });  // the writer took the first and waits for the lock
   for (int i = 1; i < kUploads; ++i) boost::asio::co_spawn(ioc, uploadOne(queue, levels[i], outcomes[i]), boost::asio::detached);
   waitFor([&] { return queue.waiting() == kUploads - 1; });
   blocker->commit();

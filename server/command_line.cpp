@@ -31,7 +31,7 @@ Admin commands:
   check                    database integrity check
 
 Access log rotation: with --access-log FILE, SIGHUP makes the server reopen FILE by its name,
-so logrotate can move it away (server/README.md has a snippet).
+so logrotate can move it away (server/RUNNING.md has a snippet).
 )";
 
 void parseListen(const std::string& text, ServerOptions& options) {

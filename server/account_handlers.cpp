@@ -34,14 +34,14 @@ bool parseUserId(const std::string& text, std::int64_t& id) {
 }  // namespace
 
 awaitable<RequestHandler::LiveSession> RequestHandler::sessionOf(const std::string& accountId,
-                                                                 const std::string& userId) {
+                                                                 const std::string& userId, bool fromMemory) {
   LiveSession session;
   std::int64_t id = 0;
   if (!looksLikeSessionNumber(accountId) || !parseUserId(userId, id)) co_return session;
   std::string hash = sessionHash(id, accountId);
   std::optional<CacheGenerations> now;
   std::optional<SessionUser> user;
-  if (hot_.cache && (now = hot_.cache->now())) user = hot_.cache->session(id, hash, *now);
+  if (fromMemory && hot_.cache && (now = hot_.cache->now())) user = hot_.cache->session(id, hash, *now);
   if (!user) {
     auto job1 = [id, hash](LevelStore& s) { return s.sessionUser(id, hash); };
     user = co_await db_.run(job1);

@@ -129,7 +129,7 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   if (!parseId(form.getOr("version"), version) || version < config_.minUploadVersion) co_return Reply::text("-4");
   std::string accountId = form.getOr("accountID");
   std::string userIdText = form.getOr("userId");
-  LiveSession session = co_await sessionOf(accountId, userIdText);
+  LiveSession session = co_await sessionOf(accountId, userIdText, false);
   if (!session.live) co_return Reply::text("-2", "no live session");
   if (session.user.banned) {
     log_.info("upload refused: banned user=" + logText(session.user.name));

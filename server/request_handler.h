@@ -68,7 +68,10 @@ class RequestHandler {
     std::int64_t userId = 0;
     SessionUser user;
   };
-  boost::asio::awaitable<LiveSession> sessionOf(const std::string& accountId, const std::string& userId);
+  // `fromMemory` false: asked of the database itself, so that a ban made a moment ago elsewhere
+  // holds even before another server's announcement of it has arrived (uploads).
+  boost::asio::awaitable<LiveSession> sessionOf(const std::string& accountId, const std::string& userId,
+                                                bool fromMemory = true);
 
   DbPool& db_;
   HashPool& hasher_;

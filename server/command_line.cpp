@@ -127,6 +127,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     std::string first = extras.empty() ? "" : extras.front();
     if (admin->parsed()) throw UsageError("unknown admin option " + first);
     throw UsageError(first.rfind("-", 0) == 0 ? "unknown option " + first : "unexpected argument " + first);
+  } catch (const CLI::ArgumentMismatch& e) {
+    // CLI11 says "--db: 1 required DATABASE missing".
+    std::string what = e.what();
+    throw UsageError(what.substr(0, what.find(':')) + " needs a value");
   } catch (const CLI::ParseError& e) {
     throw UsageError(e.what());
   }

@@ -125,17 +125,17 @@ class PostgresFeed final : public ChangeFeed {
         changedHere(cache_change::kAll);
         live_ = true;
       }
+      // Also what libpq read along with an earlier answer.
+      while (PGnotify* note = PQnotifies(conn_)) {
+        apply(note->extra ? note->extra : "");
+        PQfreemem(note);
+      }
       if (!wait(PQsocket(conn_), -1)) return;
       if (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK) {
         live_ = false;
         changedHere(cache_change::kAll);
         PQfinish(conn_);
         conn_ = nullptr;
-        continue;
-      }
-      while (PGnotify* note = PQnotifies(conn_)) {
-        apply(note->extra ? note->extra : "");
-        PQfreemem(note);
       }
     }
   }

@@ -111,6 +111,31 @@ TEST_P(TwoServers, ABanOrRenameElsewhereShowsInTheLoginCheckAndTheList) {
   expectSoon([&] { return httpGet(second.port(), kRecent).body == "1:Uno:Bea|"; }, "old author in the list");
 }
 
+TEST_P(TwoServers, ChangesWhileTheListenerIsCutOffAreNotMissed) {
+  if (GetParam() != "postgres") GTEST_SKIP() << "SQLite reads its counters at every look";
+  Session ana = newUser(first, "Ana");
+  ASSERT_EQ(upload(first, ana, "Uno"), "1");
+  ASSERT_EQ(httpGet(second.port(), "/alv/game/levels/1").status, 200u);
+  // Cut every listening connection, change something while they are away, and look once they
+  // are back: what was announced meanwhile reached nobody.
+  auto conn = openConnection(db.url());
+  const std::string listeningSince =
+      "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND query LIKE 'LISTEN%' "
+      "AND state = 'idle' AND backend_start > CAST(? AS timestamptz)";
+  std::string cut = *conn->query("SELECT CAST(clock_timestamp() AS text)", {}).at(0).at(0);
+  conn->query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+              "AND query LIKE 'LISTEN%'",
+              {});
+  ASSERT_EQ(admin({"remove-level", "1"}), 0);
+  auto back = [&] { return conn->query(listeningSince, {cut}).at(0).at(0) == "2"; };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!back() && std::chrono::steady_clock::now() < deadline) {
+  }
+  ASSERT_TRUE(back()) << "the servers did not listen again";
+  EXPECT_EQ(httpGet(second.port(), "/alv/game/levels/1").status, 404u);
+  EXPECT_EQ(httpGet(first.port(), "/alv/game/levels/1").status, 404u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TwoServers, ::testing::ValuesIn(backends()), BackendName());
 
 }  // namespace

@@ -39,10 +39,15 @@ Keep a database password in ~/.pgpass or PGPASSWORD rather than on the command l
 Options:
   --listen HOST:PORT       address to listen on (port 0 picks a free one)
   --db DATABASE            where everything is stored
-  --io-threads N           threads moving bytes (default 2)
+  --io-threads N           threads moving bytes (default: one per core available)
   --db-threads N           database connections and threads (default 4)
   --hash-threads N         threads hashing passwords (default 2)
+  --hash-queue N           passwords waiting to be hashed before logins answer 503 (default 32 per thread)
+  --max-connections N      open connections at most (default: what the descriptor limit leaves room for)
   --max-body BYTES         largest request body accepted (default 4194304)
+  --max-body-memory BYTES  bytes of all request bodies held at once, beyond which 503 (default 268435456)
+  --session-key FILE       secret for session hashes, made owner-only if missing
+                           (default: DATABASE PATH.key for SQLite, ~/.local/share/voltea-server/session.key)
   --request-timeout MS     deadline for reading, handling and answering a request (default 10000)
   --password-cost C        Argon2id cost: interactive (default), moderate, or minimal (tests only)
   --no-access-log          log only events, not one line per request
@@ -94,6 +99,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       line.serve.dbThreads = static_cast<int>(number(arg, value(arg), 1, 256));
     } else if (arg == "--hash-threads") {
       line.serve.hashThreads = static_cast<int>(number(arg, value(arg), 1, 256));
+    } else if (arg == "--hash-queue") {
+      line.serve.hashQueue = static_cast<std::size_t>(number(arg, value(arg), 1, 1000000));
+    } else if (arg == "--max-connections") {
+      line.serve.maxConnections = static_cast<std::size_t>(number(arg, value(arg), 1, 10000000));
+    } else if (arg == "--max-body-memory") {
+      line.serve.maxBodyMemory = static_cast<std::size_t>(number(arg, value(arg), 1024, 1LL << 40));
+    } else if (arg == "--session-key") {
+      line.serve.sessionKeyFile = value(arg);
     } else if (arg == "--max-body") {
       line.serve.maxBodyBytes = static_cast<std::size_t>(number(arg, value(arg), 1024, 1LL << 30));
     } else if (arg == "--request-timeout") {

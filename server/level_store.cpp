@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "account_schema.h"
+
 namespace voltea::server {
 namespace {
 
@@ -85,19 +87,13 @@ bool allDigits(std::string_view text) {
 
 }  // namespace
 
-std::string nameKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
 LevelStore::LevelStore(std::unique_ptr<SqlConnection> db) : db_(std::move(db)) {}
 
 void LevelStore::createSchema() {
   if (db_->dialect() == Dialect::Sqlite) {
     WriteTransaction tx(*db_);
     db_->execScript(kSqliteSchema);
+    upgradeAccountSchema(*db_);
     tx.commit();
     return;
   }
@@ -105,6 +101,7 @@ void LevelStore::createSchema() {
   WriteTransaction tx(*db_);
   db_->execScript("SELECT pg_advisory_xact_lock(7406341)");
   db_->execScript(kPostgresSchema);
+  upgradeAccountSchema(*db_);
   tx.commit();
 }
 
@@ -118,8 +115,11 @@ bool LevelStore::createUser(const std::string& name, const std::string& email, c
 }
 
 std::optional<UserRecord> LevelStore::findUser(std::string_view name) {
-  auto rows = db_->query("SELECT id, name, password_hash, banned FROM users WHERE name_key = ?",
-                         {nameKey(name)});
+  // The name as typed wins: it finds an account kept apart when older keys were merged.
+  auto rows = db_->query(
+      "SELECT id, name, password_hash, banned FROM users WHERE name_key = ? OR name = ? "
+      "ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END LIMIT 1",
+      {nameKey(name), std::string(name), std::string(name)});
   if (rows.empty()) return std::nullopt;
   return UserRecord{toInt(rows[0][0]), toText(rows[0][1]), toText(rows[0][2]), toInt(rows[0][3]) != 0};
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "name_key.h"
 #include "sql_connection.h"
 
 namespace voltea::server {
@@ -38,9 +39,6 @@ struct UserSummary {
   bool banned = false;
   std::int64_t levels = 0;
 };
-
-// User names are unique regardless of ASCII case, and searches ignore it.
-std::string nameKey(std::string_view name);
 
 class LevelStore {
  public:
@@ -82,6 +80,9 @@ class LevelStore {
   std::vector<LevelEntry> listLevels();
   // SQLite: PRAGMA integrity_check; PostgreSQL: a plain query. Returns the problems found.
   std::vector<std::string> integrityProblems();
+
+  // For the account checks kept in their own files (login limits, sessions).
+  SqlConnection& connection() { return *db_; }
 
  private:
   std::vector<LevelEntry> levelEntries(const std::string& sql, const std::vector<SqlParam>& params);

@@ -39,13 +39,15 @@ bool parseId(std::string_view text, std::int64_t& id) {
 
 }  // namespace
 
-RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config)
-    : db_(db), hasher_(hasher), log_(log), config_(config) {}
+RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, SessionKey sessionKey,
+                               HandlerConfig config)
+    : db_(db), hasher_(hasher), log_(log), sessionKey_(sessionKey), config_(config) {}
 
 awaitable<Reply> RequestHandler::handle(const Request& request) {
   const std::string& path = request.path;
   const bool get = request.method == "GET" || request.method == "HEAD";
   const bool post = request.method == "POST";
+  bool busy = false;
   struct Route {
     std::string_view path;
     bool isPost;
@@ -55,6 +57,7 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
       {"/", false, &RequestHandler::checkLogin},
       {"/alv/accounts/registerQVAccount.php", true, &RequestHandler::registerAccount},
       {"/alv/accounts/loginQVAccount.php", true, &RequestHandler::logIn},
+      {"/alv/accounts/logout", true, &RequestHandler::logOut},
       {"/alv/tools/account/changePassword.php", true, &RequestHandler::changePassword},
       {"/alv/game/online_levels.php", false, &RequestHandler::levelList},
       {"/alv/subirlevel.php", true, &RequestHandler::uploadLevel},
@@ -75,10 +78,13 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
       co_return Reply::error(405, "Method not allowed");
     }
     co_return Reply::error(404, "Not found");
+  } catch (const PoolBusy&) {
+    busy = true;
   } catch (const std::exception& e) {
     log_.error(std::string("request failed path=") + logText(path) + " error=" + logText(e.what()));
   }
   // Answered after the catch block, where co_await is not allowed.
+  if (busy) co_return Reply::busy();
   co_return Reply::error(500, "-2");
 }
 

@@ -65,9 +65,18 @@ awaitable<RequestHandler::CheckedUser> RequestHandler::checkPassword(const Reque
   struct Lookup {
     LoginAttempt attempt;
     std::optional<UserRecord> user;
+    bool busy = false;
   };
-  auto job2 = [name, client, deviceUserId, deviceToken, now, limits](LevelStore& s) {
+  if (hasher_.full()) throw PoolBusy("password hashing queue full");
+  HashPool* hasher = &hasher_;
+  auto job2 = [name, client, deviceUserId, deviceToken, now, limits, hasher](LevelStore& s) {
     Lookup lookup;
+    // Checked again here, where a flood of logins waits its turn: no attempt is written for
+    // a password that could not be hashed anyway.
+    if (hasher->full()) {
+      lookup.busy = true;
+      return lookup;
+    }
     lookup.user = s.findUser(name);
     bool owner = lookup.user && !deviceToken.empty() && deviceUserId == lookup.user->id &&
                  s.sessionUser(deviceUserId, deviceToken).has_value();
@@ -75,6 +84,7 @@ awaitable<RequestHandler::CheckedUser> RequestHandler::checkPassword(const Reque
     return lookup;
   };
   Lookup lookup = co_await db_.run(job2);
+  if (lookup.busy) throw PoolBusy("password hashing queue full");
   if (!lookup.attempt.allowed) {
     checked.result = PasswordCheck::TooManyAttempts;
     co_return checked;

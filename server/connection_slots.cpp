@@ -16,13 +16,14 @@ void ConnectionSlots::release(std::uint64_t slot) {
   auto found = entries_.find(slot);
   if (found == entries_.end()) return;
   if (found->second.waiting) waiting_.erase(found->second.position);
+  if (found->second.closing) --closing_;
   entries_.erase(found);
 }
 
 void ConnectionSlots::setWaiting(std::uint64_t slot, bool waiting) {
   std::lock_guard lock(mutex_);
   auto found = entries_.find(slot);
-  if (found == entries_.end()) return;
+  if (found == entries_.end() || found->second.closing) return;
   Entry& entry = found->second;
   if (entry.waiting) waiting_.erase(entry.position);
   entry.waiting = waiting;
@@ -37,15 +38,17 @@ bool ConnectionSlots::closeLongestWaiting() {
     Entry& entry = entries_.at(waiting_.front());
     waiting_.pop_front();
     entry.waiting = false;
+    entry.closing = true;
+    ++closing_;
     close = entry.close;
   }
   close();
   return true;
 }
 
-std::size_t ConnectionSlots::size() const {
+std::size_t ConnectionSlots::occupied() const {
   std::lock_guard lock(mutex_);
-  return entries_.size();
+  return entries_.size() - closing_;
 }
 
 std::size_t ConnectionSlots::capFor(rlim_t descriptorLimit, int dbThreads, std::size_t asked) {

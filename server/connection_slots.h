@@ -26,7 +26,8 @@ class ConnectionSlots {
   // Closes the connection that waits longest; false when none waits.
   bool closeLongestWaiting();
 
-  std::size_t size() const;
+  // Open connections, less those already told to close.
+  std::size_t occupied() const;
   std::size_t capacity() const { return capacity_; }
 
   // The cap for a descriptor limit, leaving room for database connections, log files and
@@ -38,12 +39,14 @@ class ConnectionSlots {
   struct Entry {
     std::function<void()> close;
     bool waiting = false;
+    bool closing = false;
     std::list<std::uint64_t>::iterator position;
   };
 
   const std::size_t capacity_;
   mutable std::mutex mutex_;
   std::uint64_t next_ = 1;
+  std::size_t closing_ = 0;
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::list<std::uint64_t> waiting_;  // longest waiting first
 };

@@ -153,7 +153,7 @@ asio::awaitable<void> HttpServer::acceptLoop() {
   for (;;) {
     boost::system::error_code ec;
     // Every slot busy handling a request: let some finish before taking more.
-    while (slots_.size() > slots_.capacity()) {
+    while (slots_.occupied() > slots_.capacity()) {
       asio::steady_timer pause(ioc_, std::chrono::milliseconds(5));
       co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     }
@@ -175,7 +175,7 @@ asio::awaitable<void> HttpServer::acceptLoop() {
         if (auto s = weak.lock()) s->close();
       });
     });
-    if (slots_.size() > slots_.capacity()) slots_.closeLongestWaiting();
+    if (slots_.occupied() > slots_.capacity()) slots_.closeLongestWaiting();
     asio::co_spawn(executor, serve(std::move(stream), slot), asio::detached);
   }
 }

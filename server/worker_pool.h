@@ -65,6 +65,12 @@ class WorkerPool {
     dropped.clear();
   }
 
+  // Whether a job handed in now would be refused; a hint, the queue may change at once.
+  bool full() const {
+    std::lock_guard lock(mutex_);
+    return maxQueued_ != 0 && jobs_.size() >= maxQueued_;
+  }
+
   // co_await pool.run([](Resource& r) { return ...; }); exceptions reach the awaiting coroutine.
   // Pass a named job: see the note on GCC 12 below.
   template <class Job>
@@ -131,7 +137,7 @@ class WorkerPool {
     }
   }
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Queued> jobs_;
   const std::size_t maxQueued_;

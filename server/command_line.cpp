@@ -46,6 +46,7 @@ Options:
   --max-connections N      open connections at most (default: what the descriptor limit leaves room for)
   --max-body BYTES         largest request body accepted (default 4194304)
   --max-body-memory BYTES  bytes of all request bodies held at once, beyond which 503 (default 268435456)
+  --trusted-proxy ADDRESS  a load balancer whose X-Forwarded-For names the client (repeatable)
   --session-key FILE       secret for session hashes, made owner-only if missing
                            (default: DATABASE PATH.key for SQLite, ~/.local/share/voltea-server/session.key)
   --request-timeout MS     deadline for reading, handling and answering a request (default 10000)
@@ -105,6 +106,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       line.serve.maxConnections = static_cast<std::size_t>(number(arg, value(arg), 1, 10000000));
     } else if (arg == "--max-body-memory") {
       line.serve.maxBodyMemory = static_cast<std::size_t>(number(arg, value(arg), 1024, 1LL << 40));
+    } else if (arg == "--trusted-proxy") {
+      line.serve.trustedProxies.push_back(value(arg));
     } else if (arg == "--session-key") {
       line.serve.sessionKeyFile = value(arg);
     } else if (arg == "--max-body") {

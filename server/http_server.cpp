@@ -11,6 +11,7 @@
 #include <boost/beast/http.hpp>
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace voltea::server {
@@ -57,6 +58,19 @@ Response busyResponse(unsigned version) {
   res.set(http::field::retry_after, "1");
   res.keep_alive(false);
   return res;
+}
+
+// Behind a trusted proxy the client is the last address it appended to X-Forwarded-For.
+std::string clientAddress(const std::string& peer, std::string_view forwardedFor,
+                          const std::vector<std::string>& trustedProxies) {
+  if (forwardedFor.empty() || std::find(trustedProxies.begin(), trustedProxies.end(), peer) == trustedProxies.end())
+    return peer;
+  std::string_view last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
+  while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  boost::system::error_code ec;
+  auto address = asio::ip::make_address(std::string(last), ec);
+  return ec ? peer : address.to_string();
 }
 
 int availableCores() {
@@ -272,7 +286,7 @@ asio::awaitable<void> HttpServer::serve(std::shared_ptr<beast::tcp_stream> strea
     request.path = std::string(target.substr(0, question));
     if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
     request.body = std::move(req.body());
-    request.remote = remote;
+    request.remote = clientAddress(remote, req["X-Forwarded-For"], options_.trustedProxies);
     request.deadline = deadline;
     pending->body = std::move(share);
 

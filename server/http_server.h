@@ -36,6 +36,8 @@ struct ServerOptions {
   std::size_t maxBodyBytes = 4 * 1024 * 1024;
   std::size_t maxBodyMemory = 256 * 1024 * 1024;  // all bodies being read or handled at once
   std::string sessionKeyFile;  // empty: SessionKey::defaultPath
+  // Load balancers whose X-Forwarded-For names the client (login limits count per client).
+  std::vector<std::string> trustedProxies;
   std::size_t maxHeaderBytes = 16 * 1024;
   std::chrono::milliseconds requestTimeout{10000};
   HashCost hashCost = HashCost::Interactive;

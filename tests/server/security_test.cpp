@@ -199,6 +199,24 @@ TEST_P(Security, ThirdPartiesCannotLockTheOwnersDeviceOut) {
   EXPECT_NE(logIn("Luis", "right", "127.0.0.6").find(','), std::string::npos);
 }
 
+// Behind a load balancer every client arrives from its address: the client is the one it names.
+TEST_P(Security, ClientsBehindATrustedProxyAreCountedApart) {
+  ServerOptions o = options();
+  o.handler.loginLimits = {2, 100, 100, 900};
+  o.trustedProxies = {"127.0.0.1"};
+  start(o);
+  ASSERT_EQ(registerUser("Ana", "right"), "1");
+  auto guess = [&](const std::string& from, const std::string& forwardedFor) {
+    return httpPostFrom(from, port(), kLogin, "userName=Ana&password=x", forwardedFor).body;
+  };
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(guess("127.0.0.1", "198.51.100.7, 203.0.113.5"), "-1");
+  EXPECT_EQ(guess("127.0.0.1", "203.0.113.5"), "-12");
+  EXPECT_EQ(guess("127.0.0.1", "203.0.113.6"), "-1");
+  // Anybody else naming a client is that anybody.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(guess("127.0.0.2", "203.0.113.7" + std::to_string(i)), "-1");
+  EXPECT_EQ(guess("127.0.0.2", "203.0.113.79"), "-12");
+}
+
 TEST_P(Security, LogoutEndsThatSessionOnly) {
   start();
   ASSERT_EQ(registerUser("Ana"), "1");

@@ -64,7 +64,7 @@ TestDatabase::~TestDatabase() {
 
 namespace {
 HttpAnswer exchange(unsigned short port, http::verb method, const std::string& target, const std::string& body,
-                    const std::string& source = {}) {
+                    const std::string& source = {}, const std::string& forwardedFor = {}) {
   asio::io_context ioc;
   beast::tcp_stream stream(ioc);
   stream.expires_after(std::chrono::seconds(30));
@@ -76,6 +76,7 @@ HttpAnswer exchange(unsigned short port, http::verb method, const std::string& t
   stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
   http::request<http::string_body> req{method, target, 11};
   req.set(http::field::host, "127.0.0.1");
+  if (!forwardedFor.empty()) req.set("X-Forwarded-For", forwardedFor);
   if (method == http::verb::post) {
     req.set(http::field::content_type, "application/x-www-form-urlencoded");
     req.body() = body;
@@ -100,8 +101,8 @@ HttpAnswer httpPost(unsigned short port, const std::string& target, const std::s
 }
 
 HttpAnswer httpPostFrom(const std::string& source, unsigned short port, const std::string& target,
-                        const std::string& body) {
-  return exchange(port, http::verb::post, target, body, source);
+                        const std::string& body, const std::string& forwardedFor) {
+  return exchange(port, http::verb::post, target, body, source, forwardedFor);
 }
 
 std::string encode(const std::string& text) {

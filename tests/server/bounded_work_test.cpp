@@ -16,6 +16,7 @@
 #include <regex>
 #include <thread>
 
+#include "command_line.h"
 #include "level_store.h"
 #include "test_support.h"
 
@@ -279,6 +280,23 @@ TEST_F(BoundedWork, DeadlineCoversTheHandlingDuringAHashingFlood) {
   EXPECT_EQ(httpGet(server.port(), kRecent).status, 200u);
   EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500));
   flood.join();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LimitOptions, ReachTheServer) {
+  CommandLine line = parseCommandLine({"--listen", "127.0.0.1:1", "--db", "sqlite:x", "--max-connections", "100",
+                                       "--hash-queue", "5", "--max-body-memory", "2048", "--session-key", "/k",
+                                       "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "10.0.0.2"});
+  EXPECT_EQ(line.serve.maxConnections, 100u);
+  EXPECT_EQ(line.serve.hashQueue, 5u);
+  EXPECT_EQ(line.serve.maxBodyMemory, 2048u);
+  EXPECT_EQ(line.serve.sessionKeyFile, "/k");
+  EXPECT_EQ(line.serve.trustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+  EXPECT_EQ(line.serve.ioThreads, 0);  // one per core
+  EXPECT_THROW(parseCommandLine({"--listen", "h:1", "--db", "sqlite:x", "--hash-queue", "0"}), UsageError);
 }
 
 }  // namespace

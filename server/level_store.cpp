@@ -124,21 +124,6 @@ std::optional<UserRecord> LevelStore::findUser(std::string_view name) {
   return UserRecord{toInt(rows[0][0]), toText(rows[0][1]), toText(rows[0][2]), toInt(rows[0][3]) != 0};
 }
 
-std::int64_t LevelStore::countFailedLogins(std::string_view name, std::int64_t since) {
-  auto rows = db_->query("SELECT COUNT(*) FROM failed_logins WHERE name_key = ? AND at >= ?",
-                         {nameKey(name), since});
-  return toInt(rows.at(0).at(0));
-}
-
-void LevelStore::recordFailedLogin(std::string_view name, std::int64_t now, std::int64_t forgetBefore) {
-  std::string key = nameKey(name);
-  WriteTransaction tx(*db_);
-  // Every old failure goes, not only this name's: names tried once would otherwise stay forever.
-  db_->query("DELETE FROM failed_logins WHERE at < ?", {forgetBefore});
-  db_->query("INSERT INTO failed_logins (name_key, at) VALUES (?, ?)", {key, now});
-  tx.commit();
-}
-
 bool LevelStore::createSession(std::int64_t userId, const std::string& checkedPasswordHash,
                                const std::string& tokenHash, std::int64_t now, int keepNewest) {
   WriteTransaction tx(*db_);

@@ -50,8 +50,6 @@ class LevelStore {
   bool createUser(const std::string& name, const std::string& email, const std::string& passwordHash,
                   std::int64_t now);  // false: the name is taken
   std::optional<UserRecord> findUser(std::string_view name);
-  std::int64_t countFailedLogins(std::string_view name, std::int64_t since);
-  void recordFailedLogin(std::string_view name, std::int64_t now, std::int64_t forgetBefore);
 
   // Keeps only the newest sessions of the user, so repeated logins cannot grow the table forever.
   // Stores nothing and returns false when the password is no longer the one that was checked:

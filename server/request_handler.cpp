@@ -139,7 +139,8 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   std::int64_t userId = session.userId;
   std::int64_t now = std::time(nullptr);
   auto job4 = [name, content = std::move(content), userId, now](LevelStore& s) { return s.addLevel(name, content, userId, now); };
-  std::int64_t id = co_await db_.run(job4);
+  // Dropped when not begun by the deadline, where the client hears 503: its retry makes no copy.
+  std::int64_t id = co_await db_.run(job4, request.deadline);
   log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" + logText(session.user.name));
   co_return Reply::text("1");
 }

@@ -41,7 +41,8 @@ for pid in "${pids[@]}"; do wait "$pid"; done
 
 bound=(-max_total_time="$seconds")
 [ -n "$runs" ] && bound=(-runs="$runs")
-echo "fuzz_server: server_request for ${runs:+$runs runs}${runs:-${seconds}s}"
+label=${runs:+$runs runs}
+echo "fuzz_server: server_request for ${label:-${seconds}s}"
 if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$out/server_request" "${bound[@]}" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/artifacts/server_request-" \

@@ -10,6 +10,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,7 +43,13 @@ struct Server {
     config.recentLimit = 20;
     config.searchLimit = 20;
     handler = std::make_unique<RequestHandler>(*db, *hasher, log, SessionKey::random(), config);
-    std::atexit([] { std::filesystem::remove_all(instance().dir); });
+    // Kept outside the server object, which is gone by the time exit handlers run.
+    static char removeAtExit[4096];
+    std::snprintf(removeAtExit, sizeof removeAtExit, "%s", dir.c_str());
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removeAtExit, ignored);
+    });
   }
   static Server& instance() {
     static Server server;

@@ -5,9 +5,10 @@
 # announcements, so any of them may answer any request. Runs until SIGINT or SIGTERM.
 #
 # Usage: scripts/cluster.sh --db postgresql://... [--servers N] [--listen 127.0.0.1:PORT]
-#                           [--server PATH] [--work DIR] [--server-args "..."]
+#                           [--server PATH] [--work DIR] [--session-key FILE] [--server-args "..."]
 # In DIR (a temporary folder unless given): haproxy.cfg, one log per process, "servers" (a line
-# "PID PORT" per server process) and "ready" once haproxy listens.
+# "PID PORT" per server process), "ready" once haproxy listens, and session.key unless FILE is
+# given (every process shares one key; keep it, or sessions end when the cluster restarts).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 server=$root/build/release/voltea-server
@@ -16,6 +17,7 @@ listen=127.0.0.1:8765
 db=
 work=
 server_args=
+session_key=
 while [ $# -gt 0 ]; do
   case $1 in
     --db) db=$2; shift 2 ;;
@@ -23,8 +25,9 @@ while [ $# -gt 0 ]; do
     --listen) listen=$2; shift 2 ;;
     --server) server=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
+    --session-key) session_key=$2; shift 2 ;;
     --server-args) server_args=$2; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "cluster.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -41,6 +44,7 @@ else
   own_work=
 fi
 rm -f "$work/ready" "$work/servers"
+[ -n "$session_key" ] || session_key=$work/session.key
 
 pids=()
 cleanup() {
@@ -51,10 +55,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 0' INT TERM
 
-# The first start creates the tables; the others find them (the schema step takes a lock).
+# The first start creates the tables; the others find them (the schema step takes a lock), and
+# they agree on one session key when it is made. haproxy connects from 127.0.0.1 and names the
+# client in X-Forwarded-For, which the servers then believe for their login limits.
 for i in $(seq "$servers"); do
   : >"$work/server$i.log"
-  "$server" --listen 127.0.0.1:0 --db "$db" $server_args 2>>"$work/server$i.log" &
+  "$server" --listen 127.0.0.1:0 --db "$db" --session-key "$session_key" --trusted-proxy 127.0.0.1 \
+    $server_args 2>>"$work/server$i.log" &
   pids+=($!)
 done
 for i in $(seq "$servers"); do
@@ -87,6 +94,7 @@ defaults
   timeout server 30s
   retries 3
   option redispatch 1
+  option forwardfor
 frontend voltea
   bind $listen
   default_backend servers

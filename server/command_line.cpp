@@ -31,7 +31,7 @@ Admin commands:
   check                    database integrity check
 
 Access log rotation: with --access-log FILE, SIGHUP makes the server reopen FILE by its name,
-so logrotate can move it away (server/RUNNING.md has a snippet).
+so logrotate can move it away (server/README.md has a snippet).
 )";
 
 void parseListen(const std::string& text, ServerOptions& options) {
@@ -70,14 +70,31 @@ void describe(CLI::App& app, CLI::App*& admin, Parsed& p) {
   app.add_option("--db", p.database, "where everything is stored")->type_name("DATABASE");
   // The ranges are given in the texts: CLI11 would print them as "N:INT in [1 - 256]".
   auto range = [](auto low, auto high) { return CLI::Range(low, high).description(""); };
-  app.add_option("--io-threads", s.ioThreads, "threads moving bytes (default 2)")->type_name("N")
-      ->check(range(1, 256));
+  app.add_option("--io-threads", s.ioThreads, "threads moving bytes (default: one per core available)")
+      ->type_name("N")->check(range(1, 256));
   app.add_option("--db-threads", s.dbThreads, "database connections and threads (default 4)")->type_name("N")
       ->check(range(1, 256));
   app.add_option("--hash-threads", s.hashThreads, "threads hashing passwords (default 2)")->type_name("N")
       ->check(range(1, 256));
+  app.add_option("--hash-queue", s.hashQueue,
+                 "passwords waiting to be hashed before logins answer 503 (default 32 per thread)")
+      ->type_name("N")->check(range(std::size_t{1}, std::size_t{1000000}));
+  app.add_option("--max-connections", s.maxConnections,
+                 "open connections at most (default: what the descriptor limit leaves room for)")
+      ->type_name("N")->check(range(std::size_t{1}, std::size_t{10000000}));
   app.add_option("--max-body", s.maxBodyBytes, "largest request body accepted (default 4194304)")
       ->type_name("BYTES")->check(range(std::size_t{1024}, std::size_t{1} << 30));
+  app.add_option("--max-body-memory", s.maxBodyMemory,
+                 "bytes of all request bodies held at once, beyond which 503 (default 268435456)")
+      ->type_name("BYTES")->check(range(std::size_t{1024}, std::size_t{1} << 40));
+  // One address per occurrence: a vector option would otherwise swallow the arguments after it.
+  app.add_option("--trusted-proxy", s.trustedProxies,
+                 "a load balancer whose X-Forwarded-For names the client (repeatable)")
+      ->type_name("ADDRESS")->allow_extra_args(false);
+  app.add_option("--session-key", s.sessionKeyFile,
+                 "secret for session hashes, made owner-only if missing (default: PATH.key beside a SQLite "
+                 "database, else ~/.local/share/voltea-server/session.key)")
+      ->type_name("FILE");
   app.add_option_function<long long>(
          "--request-timeout", [&s](long long ms) { s.requestTimeout = std::chrono::milliseconds(ms); },
          "deadline for reading, handling and answering a request (default 10000)")

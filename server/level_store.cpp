@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "account_schema.h"
 #include "validation.h"
 
 namespace voltea::server {
@@ -171,13 +172,6 @@ std::string likeContaining(std::string_view text) {
 
 std::string searchKey(std::string_view text) { return nameKey(text); }
 
-std::string nameKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
 LevelStore::LevelStore(std::unique_ptr<SqlConnection> db) : db_(std::move(db)) {}
 
 void LevelStore::createSchema() {
@@ -187,6 +181,8 @@ void LevelStore::createSchema() {
     db_->execScript(kSqliteSchema);
     // A database made before the search index: index the levels it already holds.
     if (!hadSearch) db_->execScript("INSERT INTO levels_search (levels_search) VALUES ('rebuild')");
+    // Recomputed level keys reach the search index through its update trigger.
+    upgradeAccountSchema(*db_);
     tx.commit();
     return;
   }
@@ -194,6 +190,7 @@ void LevelStore::createSchema() {
   WriteTransaction tx(*db_);
   db_->execScript("SELECT pg_advisory_xact_lock(7406341)");
   db_->execScript(kPostgresSchema);
+  upgradeAccountSchema(*db_);
   tx.commit();
 }
 
@@ -207,25 +204,13 @@ bool LevelStore::createUser(const std::string& name, const std::string& email, c
 }
 
 std::optional<UserRecord> LevelStore::findUser(std::string_view name) {
-  auto rows = db_->query("SELECT id, name, password_hash, banned FROM users WHERE name_key = ?",
-                         {nameKey(name)});
+  // The name as typed wins: it finds an account kept apart when older keys were merged.
+  auto rows = db_->query(
+      "SELECT id, name, password_hash, banned FROM users WHERE name_key = ? OR name = ? "
+      "ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END LIMIT 1",
+      {nameKey(name), std::string(name), std::string(name)});
   if (rows.empty()) return std::nullopt;
   return UserRecord{toInt(rows[0][0]), toText(rows[0][1]), toText(rows[0][2]), toInt(rows[0][3]) != 0};
-}
-
-std::int64_t LevelStore::countFailedLogins(std::string_view name, std::int64_t since) {
-  auto rows = db_->query("SELECT COUNT(*) FROM failed_logins WHERE name_key = ? AND at >= ?",
-                         {nameKey(name), since});
-  return toInt(rows.at(0).at(0));
-}
-
-void LevelStore::recordFailedLogin(std::string_view name, std::int64_t now, std::int64_t forgetBefore) {
-  std::string key = nameKey(name);
-  WriteTransaction tx(*db_);
-  // Every old failure goes, not only this name's: names tried once would otherwise stay forever.
-  db_->query("DELETE FROM failed_logins WHERE at < ?", {forgetBefore});
-  db_->query("INSERT INTO failed_logins (name_key, at) VALUES (?, ?)", {key, now});
-  tx.commit();
 }
 
 bool LevelStore::createSession(std::int64_t userId, const std::string& checkedPasswordHash,

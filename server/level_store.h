@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "name_key.h"
 #include "sql_connection.h"
 
 namespace voltea::server {
@@ -63,9 +64,7 @@ inline constexpr unsigned kSessions = 4;
 inline constexpr unsigned kAll = 7;
 }  // namespace cache_change
 
-// User names are unique regardless of ASCII case, and searches ignore it.
-std::string nameKey(std::string_view name);
-// What a search compares against the levels' name_key column: the same key as names.
+// What a search compares against the levels' name_key column: the same key as names (name_key.h).
 std::string searchKey(std::string_view text);
 
 class LevelStore {
@@ -81,8 +80,6 @@ class LevelStore {
   bool createUser(const std::string& name, const std::string& email, const std::string& passwordHash,
                   std::int64_t now);  // false: the name is taken
   std::optional<UserRecord> findUser(std::string_view name);
-  std::int64_t countFailedLogins(std::string_view name, std::int64_t since);
-  void recordFailedLogin(std::string_view name, std::int64_t now, std::int64_t forgetBefore);
 
   // Keeps only the newest sessions of the user, so repeated logins cannot grow the table forever.
   // Stores nothing and returns false when the password is no longer the one that was checked:
@@ -115,6 +112,9 @@ class LevelStore {
   std::optional<CacheGenerations> cacheGenerations();
   // SQLite: PRAGMA integrity_check; PostgreSQL: a plain query. Returns the problems found.
   std::vector<std::string> integrityProblems();
+
+  // For the account checks kept in their own files (login limits, sessions).
+  SqlConnection& connection() { return *db_; }
 
  private:
   std::int64_t insertLevel(const NewLevel& level);

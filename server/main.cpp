@@ -1,4 +1,5 @@
 #include <sodium.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <memory>
@@ -36,11 +37,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Log& log = *logPointer;
+  // Connections are capped below the descriptor limit: take all the room the system allows.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   try {
     HttpServer server(line.serve, log);
     log.info("listening on " + line.serve.host + ":" + std::to_string(server.port()) +
              " database=" + redactDatabaseUrl(line.serve.database) + " io-threads=" +
-             std::to_string(line.serve.ioThreads) + " db-threads=" + std::to_string(line.serve.dbThreads));
+             std::to_string(server.ioThreads()) + " db-threads=" + std::to_string(line.serve.dbThreads) +
+             " max-connections=" + std::to_string(server.connectionCap()) + " session-key=" + server.sessionKeyFile());
     server.runUntilSignalled();
     log.info("stopped");
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // A request as the handlers see it, free of the HTTP library, and the answer they give.
 
+#include <chrono>
 #include <string>
 
 namespace voltea::server {
@@ -10,7 +11,9 @@ struct Request {
   std::string path;    // without the query
   std::string query;   // after "?", still encoded
   std::string body;
-  std::string remote;  // peer address, for log lines
+  std::string remote;  // peer address, for log lines and login limits
+  // When the answer is due; work still queued then is dropped.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 struct Reply {
@@ -28,6 +31,8 @@ struct Reply {
     r.note = std::move(note);
     return r;
   }
+  // Too much work queued: the client may try again in a moment.
+  static Reply busy() { return error(503, "Server busy"); }
   static Reply error(unsigned code, std::string body) {
     Reply r;
     r.status = code;

@@ -39,13 +39,15 @@ bool parseId(std::string_view text, std::int64_t& id) {
 
 }  // namespace
 
-RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config, HotPaths hot)
-    : db_(db), hasher_(hasher), log_(log), config_(config), hot_(hot) {}
+RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, SessionKey sessionKey,
+                               HandlerConfig config, HotPaths hot)
+    : db_(db), hasher_(hasher), log_(log), sessionKey_(sessionKey), config_(config), hot_(hot) {}
 
 awaitable<Reply> RequestHandler::handle(const Request& request) {
   const std::string& path = request.path;
   const bool get = request.method == "GET" || request.method == "HEAD";
   const bool post = request.method == "POST";
+  bool busy = false;
   struct Route {
     std::string_view path;
     bool isPost;
@@ -55,6 +57,7 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
       {"/", false, &RequestHandler::checkLogin},
       {"/alv/accounts/registerQVAccount.php", true, &RequestHandler::registerAccount},
       {"/alv/accounts/loginQVAccount.php", true, &RequestHandler::logIn},
+      {"/alv/accounts/logout", true, &RequestHandler::logOut},
       {"/alv/tools/account/changePassword.php", true, &RequestHandler::changePassword},
       {"/alv/game/online_levels.php", false, &RequestHandler::levelList},
       {"/alv/subirlevel.php", true, &RequestHandler::uploadLevel},
@@ -75,10 +78,13 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
       co_return Reply::error(405, "Method not allowed");
     }
     co_return Reply::error(404, "Not found");
+  } catch (const PoolBusy&) {
+    busy = true;
   } catch (const std::exception& e) {
     log_.error(std::string("request failed path=") + logText(path) + " error=" + logText(e.what()));
   }
   // Answered after the catch block, where co_await is not allowed.
+  if (busy) co_return Reply::busy();
   co_return Reply::error(500, "-2");
 }
 
@@ -143,13 +149,14 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   }
   std::int64_t userId = session.userId;
   std::int64_t now = std::time(nullptr);
+  // Dropped when not begun by the deadline, where the client hears 503: its retry makes no copy.
   std::int64_t id = 0;
   if (hot_.uploads) {
     NewLevel level{name, std::move(content), userId, now};
-    id = co_await hot_.uploads->add(level);
+    id = co_await hot_.uploads->add(level, request.deadline);
   } else {
     auto job4 = [name, content = std::move(content), userId, now](LevelStore& s) { return s.addLevel(name, content, userId, now); };
-    id = co_await db_.run(job4);
+    id = co_await db_.run(job4, request.deadline);
   }
   log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" + logText(session.user.name));
   co_return Reply::text("1");

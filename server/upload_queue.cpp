@@ -33,10 +33,10 @@ std::size_t UploadQueue::taken() const {
   return taken_;
 }
 
-void UploadQueue::push(NewLevel level, Done done) {
+void UploadQueue::push(NewLevel level, Clock::time_point deadline, Done done) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(level), std::move(done)});
+    queue_.push_back({std::move(level), deadline, std::move(done)});
   }
   wake_.notify_one();
 }
@@ -44,16 +44,21 @@ void UploadQueue::push(NewLevel level, Done done) {
 void UploadQueue::write() {
   for (;;) {
     std::vector<Pending> group;
+    std::vector<Pending> late;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (stopping_) return;
+      const auto now = Clock::now();
       while (!queue_.empty() && group.size() < maxGroup_) {
-        group.push_back(std::move(queue_.front()));
+        // Its client has been told 503 (or is about to be): storing it would make its retry a copy.
+        (now > queue_.front().deadline ? late : group).push_back(std::move(queue_.front()));
         queue_.pop_front();
         ++taken_;
       }
     }
+    for (auto& p : late) p.done(std::make_exception_ptr(PoolBusy("upload not begun by its deadline")), 0);
+    if (group.empty()) continue;
     std::vector<NewLevel> levels;
     levels.reserve(group.size());
     for (auto& p : group) levels.push_back(std::move(p.level));

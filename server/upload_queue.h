@@ -10,6 +10,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -19,12 +20,14 @@
 #include <thread>
 
 #include "level_store.h"
+#include "worker_pool.h"
 
 namespace voltea::server {
 
 class UploadQueue {
  public:
   using Done = std::function<void(std::exception_ptr, std::int64_t)>;
+  using Clock = std::chrono::steady_clock;
 
   UploadQueue(std::unique_ptr<LevelStore> store, std::size_t maxGroup = 256);
   ~UploadQueue();
@@ -35,14 +38,15 @@ class UploadQueue {
   void stop();
 
   // The new level's id once it is stored; a database error reaches the awaiting coroutine.
+  // An upload the writer has not taken by its deadline is not stored: PoolBusy.
   // Takes a named level: GCC 12 miscopies temporaries that live across a co_await.
-  boost::asio::awaitable<std::int64_t> add(NewLevel& level) {
+  boost::asio::awaitable<std::int64_t> add(NewLevel& level, Clock::time_point deadline = Clock::time_point::max()) {
     // Only a plain pointer goes through async_initiate (see WorkerPool::run).
     auto* pending = new NewLevel(std::move(level));
-    auto initiate = [this, pending](auto handler) {
+    auto initiate = [this, pending, deadline](auto handler) {
       std::unique_ptr<NewLevel> owned(pending);
       auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-      push(std::move(*owned), [shared](std::exception_ptr error, std::int64_t id) {
+      push(std::move(*owned), deadline, [shared](std::exception_ptr error, std::int64_t id) {
         auto executor = boost::asio::get_associated_executor(*shared);
         boost::asio::post(executor, [shared, error, id]() mutable { (*shared)(error, id); });
       });
@@ -58,9 +62,10 @@ class UploadQueue {
  private:
   struct Pending {
     NewLevel level;
+    Clock::time_point deadline;
     Done done;
   };
-  void push(NewLevel level, Done done);
+  void push(NewLevel level, Clock::time_point deadline, Done done);
   void write();
 
   std::unique_ptr<LevelStore> store_;

@@ -37,7 +37,7 @@ TEST_P(Search, FindsWhatASubstringScanFinds) {
     const char* text;
     const char* ids;  // newest first
   } cases[] = {
-      {"nivel", "2,1,"},          // ASCII case ignored, three characters and more go through the index
+      {"nivel", "2,1,"},          // case ignored, three characters and more go through the index
       {"VEL", "9,2,1,"},          // "níVel" holds "vel" after the accent
       {"castillo", "3,"},         // the removed "Castillo 2" is gone from the index too
       {"%", "4,"},                // pattern characters are plain text
@@ -45,8 +45,9 @@ TEST_P(Search, FindsWhatASubstringScanFinds) {
       {"a_b", "5,"},
       {"% p", "4,"},
       {"\"hola\"", "6,"},         // quotes too
-      {"ñandú", ""},              // only ASCII letters fold (as names do)
-      {"Ñandú", "7,"},
+      {"ñandú", "7,"},            // letters of every script fold, as names do
+      {"ÑANDÚ", "7,"},
+      {"ｘ", "8,"},               // full width is the same letter
       {"x", "8,"},                // one and two characters: a scan of the newest levels
       {"ab", "12,"},
       {"12", "12,11,"},           // the level whose id is the text, beside the names holding it

@@ -313,7 +313,10 @@ asio::awaitable<void> HttpServer::serve(std::shared_ptr<beast::tcp_stream> strea
     request.path = std::string(target.substr(0, question));
     if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
     request.body = std::move(req.body());
-    request.remote = clientAddress(remote, req["X-Forwarded-For"], options_.trustedProxies);
+    // A proxy appends its own X-Forwarded-For line after any the client sent: read the last one.
+    std::string_view forwardedFor;
+    for (auto [field, end] = req.equal_range("X-Forwarded-For"); field != end; ++field) forwardedFor = field->value();
+    request.remote = clientAddress(remote, forwardedFor, options_.trustedProxies);
     request.deadline = deadline;
     pending->body = std::move(share);
 

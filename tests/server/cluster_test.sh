@@ -50,6 +50,23 @@ session=$(curl -s -d 'userName=Ana&password=pw' "$s1/alv/accounts/loginQVAccount
 check="/?accountID=${session%,*}&userID=${session#*,}"
 [ "$(curl -s "$s2$check")" = '{"userName":"Ana"}' ] || die "the session is not valid on the second process"
 [ "$(curl -s "$lb$check")" = '{"userName":"Ana"}' ] || die "the session is not valid through haproxy"
+grep -h 'session-key=' "$work/c/server1.log" "$work/c/server2.log" | sed 's/.*session-key=//' | sort -u |
+  grep -qx "$work/c/session.key" || die "the processes do not share the cluster's session key file"
+
+# A logout through one process ends the session on both, cached or not; haproxy names the
+# client (here 127.0.0.2) after any X-Forwarded-For the client made up.
+gone=$(curl -s -d 'userName=Ana&password=pw' "$s1/alv/accounts/loginQVAccount.php")
+gone_check="/?accountID=${gone%,*}&userID=${gone#*,}"
+for base in "$s1" "$s2" "$s1" "$s2"; do
+  [ "$(curl -s "$base$gone_check")" = '{"userName":"Ana"}' ] || die "the second session is not valid on $base"
+done
+[ "$(curl -s --interface 127.0.0.2 -H 'X-Forwarded-For: 10.9.9.9' -d "accountID=${gone%,*}&userId=${gone#*,}" \
+  "$lb/alv/accounts/logout")" = 1 ] || die "logout through haproxy failed"
+grep -h 'session ended' "$work/c/server1.log" "$work/c/server2.log" | grep -q 'from=127\.0\.0\.2$' ||
+  die "the logout was not logged from the client's address: $(grep -h 'session ended' "$work/c"/server*.log)"
+logged_out() { [ "$(curl -s "$s1$gone_check")" = -1 ] && [ "$(curl -s "$s2$gone_check")" = -1 ]; }
+until_true 5 logged_out || die "a logged-out session still answers: $(curl -s "$s1$gone_check") $(curl -s "$s2$gone_check")"
+[ "$(curl -s "$lb$check")" = '{"userName":"Ana"}' ] || die "the logout ended the other session too"
 
 upload() {  # BASE NAME -> the answer
   curl -s --max-time 10 -d "levelname=$2&contenido=MA%3D%3D&accountID=${session%,*}&userId=${session#*,}&orvant=1&version=13" \

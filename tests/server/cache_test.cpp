@@ -96,6 +96,28 @@ TEST_P(TwoServers, RemovedLevelsAndEndedSessionsAreNotServedFromMemory) {
   EXPECT_EQ(check(first, ana), "-1");
 }
 
+TEST_P(TwoServers, ALogoutEndsTheSessionInEveryCache) {
+  Session ana = newUser(first, "Ana");
+  Session other = newUser(first, "Bea");
+  for (const RunningServer* s : {&first, &second}) {
+    ASSERT_EQ(check(*s, ana), R"({"userName":"Ana"})");
+    ASSERT_EQ(check(*s, ana), R"({"userName":"Ana"})");  // from memory now
+  }
+  ASSERT_EQ(post(first, "/alv/accounts/logout", "accountID=" + ana.accountId + "&userId=" + ana.userId), "1");
+  // The server that ended it knows at once, on either backend.
+  EXPECT_EQ(check(first, ana), "-1");
+  expectSoon([&] { return check(second, ana) == "-1"; }, "logged-out session still answers on the second server");
+  EXPECT_EQ(check(second, other), R"({"userName":"Bea"})");
+
+  // And the other way round, ended on the second server.
+  Session again = newUser(second, "Cid");
+  ASSERT_EQ(check(first, again), R"({"userName":"Cid"})");
+  ASSERT_EQ(check(first, again), R"({"userName":"Cid"})");
+  ASSERT_EQ(post(second, "/alv/accounts/logout", "accountID=" + again.accountId + "&userId=" + again.userId), "1");
+  EXPECT_EQ(check(second, again), "-1");
+  expectSoon([&] { return check(first, again) == "-1"; }, "logged-out session still answers on the first server");
+}
+
 TEST_P(TwoServers, ABanOrRenameElsewhereShowsInTheLoginCheckAndTheList) {
   Session ana = newUser(first, "Ana");
   ASSERT_EQ(upload(first, ana, "Uno"), "1");

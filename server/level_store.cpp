@@ -301,6 +301,8 @@ std::vector<LevelEntry> LevelStore::recentLevels(int limit) {
 std::vector<LevelEntry> LevelStore::searchLevels(std::string_view text, int limit) {
   std::int64_t id = allDigits(text) ? std::stoll(std::string(text)) : -1;
   std::string key = searchKey(text);
+  // No name holds a NUL, and the index's query syntax would end its text there.
+  if (key.find('\0') != std::string::npos) return {};
   const auto n = static_cast<std::int64_t>(limit);
   const bool sqlite = db_->dialect() == Dialect::Sqlite;
   static const std::string kSelect = "SELECT l.id, l.name, u.name FROM levels l JOIN users u ON u.id = l.user_id WHERE ";

@@ -54,6 +54,8 @@ TEST_P(Search, FindsWhatASubstringScanFinds) {
       {"zzzzzz", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(found(c.text), c.ids) << c.text;
+  for (std::string withNul : {std::string("niv\0el", 6), std::string("\0", 1), std::string("ab\0", 3)})
+    EXPECT_EQ(found(withNul), "");
   EXPECT_EQ(found("nivel", 1), "2,");
 }
 

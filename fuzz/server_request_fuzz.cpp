@@ -17,11 +17,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "change_feed.h"
 #include "form.h"
 #include "fuzz_check.h"
+#include "hot_cache.h"
 #include "level_store.h"
 #include "name_key.h"
 #include "request_handler.h"
+#include "upload_queue.h"
 #include "validation.h"
 
 using namespace voltea::server;
@@ -42,7 +45,12 @@ struct Server {
     HandlerConfig config;
     config.recentLimit = 20;
     config.searchLimit = 20;
-    handler = std::make_unique<RequestHandler>(*db, *hasher, log, SessionKey::random(), config);
+    // The busy paths as the server runs them: answers from memory, uploads through the writer.
+    feed = ChangeFeed::open(url);
+    cache = std::make_unique<HotCache>(*feed, HotCache::Limits{1 << 20, 1000});
+    uploads = std::make_unique<UploadQueue>(std::make_unique<LevelStore>(openConnection(url)));
+    handler = std::make_unique<RequestHandler>(*db, *hasher, log, SessionKey::random(), config,
+                                               HotPaths{cache.get(), uploads.get()});
     // Kept outside the server object, which is gone by the time exit handlers run.
     static char removeAtExit[4096];
     std::snprintf(removeAtExit, sizeof removeAtExit, "%s", dir.c_str());
@@ -75,6 +83,9 @@ struct Server {
   boost::asio::io_context ioc;
   std::unique_ptr<DbPool> db;
   std::unique_ptr<HashPool> hasher;
+  std::unique_ptr<ChangeFeed> feed;
+  std::unique_ptr<HotCache> cache;
+  std::unique_ptr<UploadQueue> uploads;
   std::unique_ptr<RequestHandler> handler;
 };
 

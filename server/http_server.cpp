@@ -323,8 +323,15 @@ asio::awaitable<void> HttpServer::serve(std::shared_ptr<beast::tcp_stream> strea
     // The deadline covers the handling too: past it the client hears 503 at once, and work of
     // this request still queued in the pools is dropped when its turn comes.
     pending->wake.expires_at(deadline);
+    request.settlement = std::make_shared<Settlement>();
     asio::co_spawn(stream.get_executor(), answer(pending, handler_.get()), asio::detached);
     if (!pending->reply) co_await pending->wake.async_wait(token);
+    // A write that began before the deadline is waited for: its client must not hear 503 for
+    // something stored.
+    if (!pending->reply && !request.settlement->abandon()) {
+      pending->wake.expires_at(asio::steady_timer::time_point::max());
+      if (!pending->reply) co_await pending->wake.async_wait(token);
+    }
     ec = {};
     Reply reply = pending->reply ? std::move(*pending->reply) : Reply::busy();
     bool late = !pending->reply;

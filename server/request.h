@@ -1,10 +1,30 @@
 #pragma once
 // A request as the handlers see it, free of the HTTP library, and the answer they give.
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace voltea::server {
+
+// Decides once between a request's write beginning and its client hearing 503 at the deadline,
+// so that a client told 503 knows nothing was stored and may send the same upload again.
+class Settlement {
+ public:
+  // The write may go ahead: false when the client has been (or is being) told 503.
+  bool begin() { return settle(kBegun); }
+  // The client may be told 503: false when the write has begun, whose answer is then awaited.
+  bool abandon() { return settle(kAbandoned); }
+
+ private:
+  enum State { kOpen, kBegun, kAbandoned };
+  bool settle(State wanted) {
+    int state = kOpen;
+    return state_.compare_exchange_strong(state, wanted) || state == wanted;
+  }
+  std::atomic<int> state_{kOpen};
+};
 
 struct Request {
   std::string method;  // "GET", "POST", ...
@@ -14,6 +34,8 @@ struct Request {
   std::string remote;  // peer address, for log lines and login limits
   // When the answer is due; work still queued then is dropped.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  // Set by the HTTP front for requests that may hear 503 at the deadline; none: nobody will.
+  std::shared_ptr<Settlement> settlement;
 };
 
 struct Reply {

@@ -150,12 +150,17 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   std::int64_t userId = session.userId;
   std::int64_t now = std::time(nullptr);
   // Dropped when not begun by the deadline, where the client hears 503: its retry makes no copy.
+  // Once begun, the client waits for the answer past the deadline (Settlement).
   std::int64_t id = 0;
   if (hot_.uploads) {
     NewLevel level{name, std::move(content), userId, now};
-    id = co_await hot_.uploads->add(level, request.deadline);
+    id = co_await hot_.uploads->add(level, request.deadline, request.settlement);
   } else {
-    auto job4 = [name, content = std::move(content), userId, now](LevelStore& s) { return s.addLevel(name, content, userId, now); };
+    std::shared_ptr<Settlement> settlement = request.settlement;
+    auto job4 = [name, content = std::move(content), userId, now, settlement](LevelStore& s) {
+      if (settlement && !settlement->begin()) throw PoolBusy("upload not begun by its deadline");
+      return s.addLevel(name, content, userId, now);
+    };
     id = co_await db_.run(job4, request.deadline);
   }
   log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" + logText(session.user.name));

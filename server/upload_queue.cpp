@@ -33,10 +33,11 @@ std::size_t UploadQueue::taken() const {
   return taken_;
 }
 
-void UploadQueue::push(NewLevel level, Clock::time_point deadline, Done done) {
+void UploadQueue::push(NewLevel level, Clock::time_point deadline, std::shared_ptr<Settlement> settlement,
+                       Done done) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(level), deadline, std::move(done)});
+    queue_.push_back({std::move(level), deadline, std::move(settlement), std::move(done)});
   }
   wake_.notify_one();
 }
@@ -52,7 +53,9 @@ void UploadQueue::write() {
       const auto now = Clock::now();
       while (!queue_.empty() && group.size() < maxGroup_) {
         // Its client has been told 503 (or is about to be): storing it would make its retry a copy.
-        (now > queue_.front().deadline ? late : group).push_back(std::move(queue_.front()));
+        Pending& next = queue_.front();
+        bool begun = now <= next.deadline && (!next.settlement || next.settlement->begin());
+        (begun ? group : late).push_back(std::move(next));
         queue_.pop_front();
         ++taken_;
       }

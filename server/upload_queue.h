@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "level_store.h"
+#include "request.h"
 #include "worker_pool.h"
 
 namespace voltea::server {
@@ -38,21 +39,27 @@ class UploadQueue {
   void stop();
 
   // The new level's id once it is stored; a database error reaches the awaiting coroutine.
-  // An upload the writer has not taken by its deadline is not stored: PoolBusy.
-  // Takes a named level: GCC 12 miscopies temporaries that live across a co_await.
-  boost::asio::awaitable<std::int64_t> add(NewLevel& level, Clock::time_point deadline = Clock::time_point::max()) {
+  // An upload the writer has not taken by its deadline, or whose client has been told 503
+  // (settlement), is not stored: PoolBusy. Takes a named level and settlement: GCC 12 miscopies
+  // temporaries that live across a co_await.
+  boost::asio::awaitable<std::int64_t> add(NewLevel& level, Clock::time_point deadline,
+                                           const std::shared_ptr<Settlement>& settlement) {
     // Only a plain pointer goes through async_initiate (see WorkerPool::run).
     auto* pending = new NewLevel(std::move(level));
-    auto initiate = [this, pending, deadline](auto handler) {
+    auto initiate = [this, pending, deadline, settlement](auto handler) {
       std::unique_ptr<NewLevel> owned(pending);
       auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-      push(std::move(*owned), deadline, [shared](std::exception_ptr error, std::int64_t id) {
+      push(std::move(*owned), deadline, settlement, [shared](std::exception_ptr error, std::int64_t id) {
         auto executor = boost::asio::get_associated_executor(*shared);
         boost::asio::post(executor, [shared, error, id]() mutable { (*shared)(error, id); });
       });
     };
     return boost::asio::async_initiate<const boost::asio::use_awaitable_t<>&, void(std::exception_ptr, std::int64_t)>(
         initiate, boost::asio::use_awaitable);
+  }
+  boost::asio::awaitable<std::int64_t> add(NewLevel& level) {
+    static const std::shared_ptr<Settlement> kNone;
+    return add(level, Clock::time_point::max(), kNone);
   }
 
   // Uploads queued and not yet taken by the writer, and taken so far (for tests).
@@ -63,9 +70,10 @@ class UploadQueue {
   struct Pending {
     NewLevel level;
     Clock::time_point deadline;
+    std::shared_ptr<Settlement> settlement;
     Done done;
   };
-  void push(NewLevel level, Clock::time_point deadline, Done done);
+  void push(NewLevel level, Clock::time_point deadline, std::shared_ptr<Settlement> settlement, Done done);
   void write();
 
   std::unique_ptr<LevelStore> store_;

@@ -65,7 +65,7 @@ void describe(CLI::App& app, CLI::App*& admin, Parsed& p) {
   app.description(kDescription);
   app.footer(kAdminCommands);
   app.set_help_flag("-h,--help", "show this text");
-  app.get_formatter()->column_width(25);
+  app.get_formatter()->column_width(30);
   app.add_option("--listen", p.listen, "address to listen on (port 0 picks a free one)")->type_name("HOST:PORT");
   app.add_option("--db", p.database, "where everything is stored")->type_name("DATABASE");
   // The ranges are given in the texts: CLI11 would print them as "N:INT in [1 - 256]".
@@ -90,10 +90,10 @@ void describe(CLI::App& app, CLI::App*& admin, Parsed& p) {
   // One address per occurrence: a vector option would otherwise swallow the arguments after it.
   app.add_option("--trusted-proxy", s.trustedProxies,
                  "a load balancer whose X-Forwarded-For names the client (repeatable)")
-      ->type_name("ADDRESS")->allow_extra_args(false);
+      ->type_name("ADDRESS")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--session-key", s.sessionKeyFile,
-                 "secret for session hashes, made owner-only if missing (default: PATH.key beside a SQLite "
-                 "database, else ~/.local/share/voltea-server/session.key)")
+                 "secret for session hashes, made owner-only if missing (default: PATH.key beside a "
+                 "SQLite database, else ~/.local/share/voltea-server/session.key)")
       ->type_name("FILE");
   app.add_option_function<long long>(
          "--request-timeout", [&s](long long ms) { s.requestTimeout = std::chrono::milliseconds(ms); },

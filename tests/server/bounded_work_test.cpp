@@ -300,6 +300,9 @@ TEST(LimitOptions, ReachTheServer) {
   EXPECT_EQ(line.serve.trustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
   EXPECT_EQ(line.serve.ioThreads, 0);  // one per core
   EXPECT_THROW(parseCommandLine({"--listen", "h:1", "--db", "sqlite:x", "--hash-queue", "0"}), UsageError);
+  // One address per --trusted-proxy: a second word is not taken as another.
+  EXPECT_THROW(parseCommandLine({"--listen", "h:1", "--db", "sqlite:x", "--trusted-proxy", "10.0.0.1", "10.0.0.2"}),
+               UsageError);
 }
 
 }  // namespace

@@ -90,7 +90,10 @@ void describe(CLI::App& app, CLI::App*& admin, Parsed& p) {
   // One address per occurrence: a vector option would otherwise swallow the arguments after it.
   app.add_option("--trusted-proxy", s.trustedProxies,
                  "a load balancer whose X-Forwarded-For names the client (repeatable)")
-      ->type_name("ADDRESS")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+      ->type_name("ADDRESS")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--session-key", s.sessionKeyFile,
                  "secret for session hashes, made owner-only if missing (default: PATH.key beside a "
                  "SQLite database, else ~/.local/share/voltea-server/session.key)")

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "request_handler.h"
+#include "sessions.h"
 #include "validation.h"
 
 namespace voltea::server {
@@ -34,57 +35,94 @@ bool parseUserId(const std::string& text, std::int64_t& id) {
 }  // namespace
 
 awaitable<RequestHandler::LiveSession> RequestHandler::sessionOf(const std::string& accountId,
-                                                                 const std::string& userId) {
+                                                                 const std::string& userId, bool fromMemory) {
   LiveSession session;
   std::int64_t id = 0;
   if (!looksLikeSessionNumber(accountId) || !parseUserId(userId, id)) co_return session;
-  std::string hash = sessionHash(id, accountId);
-  auto job1 = [id, hash](LevelStore& s) { return s.sessionUser(id, hash); };
-  auto user = co_await db_.run(job1);
-  if (!user) co_return session;
+  std::string hash = sessionKey_.hash(id, accountId);
+  std::optional<CacheGenerations> now;
+  std::optional<SessionUser> user;
+  if (fromMemory && hot_.cache && (now = hot_.cache->now())) user = hot_.cache->session(id, hash, *now);
+  if (!user) {
+    auto job1 = [id, hash](LevelStore& s) { return s.sessionUser(id, hash); };
+    user = co_await db_.run(job1);
+    if (!user) co_return session;
+    if (now) hot_.cache->keepSession(id, hash, *now, *user);
+  }
   session.live = true;
   session.userId = id;
   session.user = std::move(*user);
   co_return session;
 }
 
-awaitable<RequestHandler::CheckedUser> RequestHandler::checkPassword(const std::string& name,
+awaitable<RequestHandler::CheckedUser> RequestHandler::checkPassword(const Request& request, const FormFields& form,
+                                                                     const std::string& name,
                                                                      const std::string& password) {
   CheckedUser checked;
   std::int64_t now = std::time(nullptr);
-  std::int64_t since = now - config_.failureWindowSeconds;
+  // The device's own session, if it sent one, tells the owner apart from a third party.
+  std::int64_t deviceUserId = 0;
+  std::string deviceToken;
+  std::string accountId = form.get("accountID").value_or(form.getOr("accountId"));
+  if (looksLikeSessionNumber(accountId) && parseUserId(form.get("userId").value_or(form.getOr("userID")), deviceUserId))
+    deviceToken = sessionKey_.hash(deviceUserId, accountId);
+  std::string client = clientKey(request.remote);
+  LoginLimits limits = config_.loginLimits;
   struct Lookup {
-    std::int64_t failures = 0;
+    LoginAttempt attempt;
     std::optional<UserRecord> user;
+    bool busy = false;
   };
-  auto job2 = [name, since](LevelStore& s) {
-    return Lookup{s.countFailedLogins(name, since), s.findUser(name)};
+  if (hasher_.full()) throw PoolBusy("password hashing queue full");
+  HashPool* hasher = &hasher_;
+  auto job2 = [name, client, deviceUserId, deviceToken, now, limits, hasher](LevelStore& s) {
+    Lookup lookup;
+    // Checked again here, where a flood of logins waits its turn: no attempt is written for
+    // a password that could not be hashed anyway.
+    if (hasher->full()) {
+      lookup.busy = true;
+      return lookup;
+    }
+    lookup.user = s.findUser(name);
+    bool owner = lookup.user && !deviceToken.empty() && deviceUserId == lookup.user->id &&
+                 s.sessionUser(deviceUserId, deviceToken).has_value();
+    lookup.attempt = reserveLoginAttempt(s.connection(), nameKey(name), client, owner, now, limits);
+    return lookup;
   };
   Lookup lookup = co_await db_.run(job2);
-  if (lookup.failures >= config_.maxFailedLogins) {
+  if (lookup.busy) throw PoolBusy("password hashing queue full");
+  if (!lookup.attempt.allowed) {
     checked.result = PasswordCheck::TooManyAttempts;
     co_return checked;
   }
   bool ok = false;
-  if (lookup.user) {
-    std::string hash = lookup.user->passwordHash;
-    auto job3 = [hash, password](PasswordHasher& h) { return h.verify(hash, password); };
-    ok = co_await hasher_.run(job3);
-  } else {
-    auto job4 = [password](PasswordHasher& h) {
-      h.verifyNothing(password);
-      return true;
-    };
-    co_await hasher_.run(job4);
+  bool busy = false;
+  try {
+    if (lookup.user) {
+      std::string hash = lookup.user->passwordHash;
+      auto job3 = [hash, password](PasswordHasher& h) { return h.verify(hash, password); };
+      ok = co_await hasher_.run(job3, request.deadline);
+    } else {
+      auto job4 = [password](PasswordHasher& h) {
+        h.verifyNothing(password);
+        return true;
+      };
+      co_await hasher_.run(job4, request.deadline);
+    }
+  } catch (const PoolBusy&) {
+    busy = true;
   }
-  if (!ok) {
-    auto job5 = [name, now, since](LevelStore& s) {
-      s.recordFailedLogin(name, now, since);
+  // A right password, or a check that never ran, is no failure.
+  if (ok || busy) {
+    std::int64_t id = lookup.attempt.id;
+    auto job5 = [id](LevelStore& s) {
+      releaseLoginAttempt(s.connection(), id);
       return true;
     };
     co_await db_.run(job5);
-    co_return checked;
   }
+  if (busy) throw PoolBusy("password hashing queue full");
+  if (!ok) co_return checked;
   checked.result = PasswordCheck::Accepted;
   checked.user = std::move(*lookup.user);
   co_return checked;
@@ -109,10 +147,10 @@ awaitable<Reply> RequestHandler::registerAccount(const Request& request) {
   std::string password = form.getOr("password");
   std::string email = form.getOr("email");
   if (email.empty()) co_return Reply::text("-1");
-  if (!isAcceptableName(name, limits::kUserNameChars) || !acceptablePassword(password) || !acceptableEmail(email))
+  if (!isAcceptableUserName(name) || !acceptablePassword(password) || !acceptableEmail(email))
     co_return Reply::text("-3", "refused fields");
   auto job6 = [password](PasswordHasher& h) { return h.hash(password); };
-  std::string hash = co_await hasher_.run(job6);
+  std::string hash = co_await hasher_.run(job6, request.deadline);
   std::int64_t now = std::time(nullptr);
   auto job7 = [name, email, hash, now](LevelStore& s) { return s.createUser(name, email, hash, now); };
   bool created = co_await db_.run(job7);
@@ -127,7 +165,7 @@ awaitable<Reply> RequestHandler::logIn(const Request& request) {
   std::string password = form.getOr("password");
   if (name.empty() || name.size() > limits::kNameBytes || !acceptablePassword(password))
     co_return Reply::text("-1");
-  CheckedUser checked = co_await checkPassword(name, password);
+  CheckedUser checked = co_await checkPassword(request, form, name, password);
   if (checked.result == PasswordCheck::TooManyAttempts) {
     log_.warn("login refused: too many failures user=" + logText(name) + " from=" + request.remote);
     co_return Reply::text("-12");
@@ -146,7 +184,7 @@ awaitable<Reply> RequestHandler::logIn(const Request& request) {
   // A clash with a live session is next to impossible; drawing again is enough.
   for (int attempt = 0; attempt < 3 && stored == Stored::Clash; ++attempt) {
     number = newSessionNumber();
-    std::string hash = sessionHash(userId, number);
+    std::string hash = sessionKey_.hash(userId, number);
     auto job8 = [userId, passwordHash, hash, now, keep](LevelStore& s) {
       try {
         return s.createSession(userId, passwordHash, hash, now, keep) ? Stored::Yes : Stored::PasswordChanged;
@@ -166,6 +204,23 @@ awaitable<Reply> RequestHandler::logIn(const Request& request) {
   co_return Reply::text(number + "," + std::to_string(userId), "logged in");
 }
 
+// Unlink on the device: its session ends here too. Always "1", so that a retry or an already
+// ended session reads as done.
+awaitable<Reply> RequestHandler::logOut(const Request& request) {
+  FormFields form = FormFields::parse(request.body);
+  std::string accountId = form.get("accountID").value_or(form.getOr("accountId"));
+  std::int64_t userId = 0;
+  if (!looksLikeSessionNumber(accountId) || !parseUserId(form.get("userId").value_or(form.getOr("userID")), userId))
+    co_return Reply::text("1", "nothing to end");
+  std::string hash = sessionKey_.hash(userId, accountId);
+  auto job = [userId, hash](LevelStore& s) { return endSession(s.connection(), userId, hash); };
+  bool ended = co_await db_.run(job);
+  // Seen by this process's cache at once, before the database's announcement comes back.
+  if (ended && hot_.cache) hot_.cache->changedHere(cache_change::kSessions);
+  if (ended) log_.info("session ended user-id=" + std::to_string(userId) + " from=" + request.remote);
+  co_return Reply::text("1", ended ? "session ended" : "no live session");
+}
+
 awaitable<Reply> RequestHandler::changePassword(const Request& request) {
   static const std::string kRefused = "Invalid old password or nonexistent account";
   FormFields form = FormFields::parse(request.body);
@@ -175,13 +230,13 @@ awaitable<Reply> RequestHandler::changePassword(const Request& request) {
   if (name.empty() || name.size() > limits::kNameBytes || !acceptablePassword(oldPassword))
     co_return Reply::text(kRefused);
   if (!acceptablePassword(newPassword)) co_return Reply::text("Invalid new password");
-  CheckedUser checked = co_await checkPassword(name, oldPassword);
+  CheckedUser checked = co_await checkPassword(request, form, name, oldPassword);
   if (checked.result != PasswordCheck::Accepted) {
     log_.info("password change refused user=" + logText(name) + " from=" + request.remote);
     co_return Reply::text(kRefused);
   }
   auto job9 = [newPassword](PasswordHasher& h) { return h.hash(newPassword); };
-  std::string hash = co_await hasher_.run(job9);
+  std::string hash = co_await hasher_.run(job9, request.deadline);
   std::int64_t userId = checked.user.id;
   auto job10 = [userId, hash](LevelStore& s) {
     s.changePassword(userId, hash);

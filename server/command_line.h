@@ -26,6 +26,6 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);  // throws UsageError
-const char* helpText();
+std::string helpText();
 
 }  // namespace voltea::server

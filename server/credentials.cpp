@@ -47,16 +47,6 @@ std::string newSessionNumber() {
   return digits;
 }
 
-std::string sessionHash(std::int64_t userId, std::string_view sessionNumber) {
-  std::string input = std::to_string(userId) + ":" + std::string(sessionNumber);
-  unsigned char digest[32];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(input.data()), input.size(),
-                     nullptr, 0);
-  char hex[sizeof digest * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return hex;
-}
-
 bool looksLikeSessionNumber(std::string_view text) {
   if (text.size() != 15) return false;
   for (char c : text)

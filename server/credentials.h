@@ -25,8 +25,6 @@ class PasswordHasher {
 
 // A random 15-digit decimal number: it fits a double exactly, which is how the game holds ids.
 std::string newSessionNumber();
-// Only this hash is stored, bound to the user, so a copy of the database opens no account.
-std::string sessionHash(std::int64_t userId, std::string_view sessionNumber);
 bool looksLikeSessionNumber(std::string_view text);
 
 }  // namespace voltea::server

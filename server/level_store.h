@@ -3,12 +3,14 @@
 // One LevelStore wraps one database connection and is used by one thread at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "name_key.h"
 #include "sql_connection.h"
 
 namespace voltea::server {
@@ -39,21 +41,45 @@ struct UserSummary {
   std::int64_t levels = 0;
 };
 
-// User names are unique regardless of ASCII case, and searches ignore it.
-std::string nameKey(std::string_view name);
+struct NewLevel {
+  std::string name;
+  std::string content;
+  std::int64_t userId = 0;
+  std::int64_t createdAt = 0;
+};
+
+// Counters that every change to what the servers keep in memory bumps (see HotCache).
+struct CacheGenerations {
+  std::int64_t lists = 0;     // an upload, a removal, a renamed or banned user
+  std::int64_t removals = 0;  // a level removed or changed
+  std::int64_t sessions = 0;  // a session ended, a user changed
+  bool operator==(const CacheGenerations&) const = default;
+};
+
+// What a committed change can make stale, as bits for LevelStore::setChangeHook.
+namespace cache_change {
+inline constexpr unsigned kLists = 1;
+inline constexpr unsigned kRemovals = 2;
+inline constexpr unsigned kSessions = 4;
+inline constexpr unsigned kAll = 7;
+}  // namespace cache_change
+
+// What a search compares against the levels' name_key column: the same key as names (name_key.h).
+std::string searchKey(std::string_view text);
 
 class LevelStore {
  public:
   explicit LevelStore(std::unique_ptr<SqlConnection> db);
 
-  // Creates missing tables; safe to run from several processes at once.
+  // Creates missing tables and indexes (also on a database made by an older server); safe to run
+  // from several processes at once.
   void createSchema();
+  // Called after a change this store committed could make a cached answer stale.
+  void setChangeHook(std::function<void(unsigned)> hook) { changed_ = std::move(hook); }
 
   bool createUser(const std::string& name, const std::string& email, const std::string& passwordHash,
                   std::int64_t now);  // false: the name is taken
   std::optional<UserRecord> findUser(std::string_view name);
-  std::int64_t countFailedLogins(std::string_view name, std::int64_t since);
-  void recordFailedLogin(std::string_view name, std::int64_t now, std::int64_t forgetBefore);
 
   // Keeps only the newest sessions of the user, so repeated logins cannot grow the table forever.
   // Stores nothing and returns false when the password is no longer the one that was checked:
@@ -67,6 +93,8 @@ class LevelStore {
 
   std::int64_t addLevel(const std::string& name, const std::string& content, std::int64_t userId,
                         std::int64_t now);
+  // Every level in one transaction (one sync to disk for them all); their ids in order.
+  std::vector<std::int64_t> addLevels(const std::vector<NewLevel>& levels);
   std::vector<LevelEntry> recentLevels(int limit);
   // Names holding the text (any ASCII case), or the level whose id is the text; newest first.
   std::vector<LevelEntry> searchLevels(std::string_view text, int limit);
@@ -80,13 +108,24 @@ class LevelStore {
   bool removeLevel(std::int64_t id);                   // false: no such level
   std::vector<UserSummary> listUsers();
   std::vector<LevelEntry> listLevels();
+  // SQLite: the counters row, read in one cheap query. PostgreSQL announces changes instead.
+  std::optional<CacheGenerations> cacheGenerations();
   // SQLite: PRAGMA integrity_check; PostgreSQL: a plain query. Returns the problems found.
   std::vector<std::string> integrityProblems();
 
+  // For the account checks kept in their own files (login limits, sessions).
+  SqlConnection& connection() { return *db_; }
+
  private:
+  std::int64_t insertLevel(const NewLevel& level);
   std::vector<LevelEntry> levelEntries(const std::string& sql, const std::vector<SqlParam>& params);
 
+  void changed(unsigned what) {
+    if (changed_) changed_(what);
+  }
+
   std::unique_ptr<SqlConnection> db_;
+  std::function<void(unsigned)> changed_;
 };
 
 }  // namespace voltea::server

@@ -1,16 +1,58 @@
 #include "log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <stdexcept>
 
 namespace voltea::server {
 namespace {
 std::mutex logMutex;
+
+int openAppend(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+}
+}  // namespace
+
+struct Log::File {
+  std::string path;
+  std::mutex mutex;
+  int fd = -1;
+};
+
+Log::Log(bool accessLines) : accessLines_(accessLines) {}
+
+Log::Log(const std::string& accessFile) : accessLines_(true), accessFile_(std::make_unique<File>()) {
+  accessFile_->path = accessFile;
+  accessFile_->fd = openAppend(accessFile);
+  if (accessFile_->fd < 0)
+    throw std::runtime_error("cannot open access log " + accessFile + ": " + std::strerror(errno));
 }
 
-void Log::write(std::string_view level, std::string_view line) const {
+Log::~Log() {
+  if (accessFile_ && accessFile_->fd >= 0) ::close(accessFile_->fd);
+}
+
+bool Log::reopen() const {
+  if (!accessFile_) return true;
+  int fd = openAppend(accessFile_->path);
+  if (fd < 0) {
+    warn("cannot reopen access log " + accessFile_->path + ": " + std::strerror(errno) + "; writing on to the old file");
+    return false;
+  }
+  std::lock_guard lock(accessFile_->mutex);
+  ::close(accessFile_->fd);
+  accessFile_->fd = fd;
+  return true;
+}
+
+void Log::write(File* file, std::string_view level, std::string_view line) const {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
@@ -22,6 +64,12 @@ void Log::write(std::string_view level, std::string_view line) const {
   std::string out;
   out.reserve(line.size() + 64);
   out.append(stamp).append(" ").append(level).append(" ").append(line).append("\n");
+  if (file) {
+    // One write per line with O_APPEND: whole lines even beside other writers of the file.
+    std::lock_guard lock(file->mutex);
+    [[maybe_unused]] auto written = ::write(file->fd, out.data(), out.size());
+    return;
+  }
   std::lock_guard lock(logMutex);
   std::fwrite(out.data(), 1, out.size(), stderr);
 }

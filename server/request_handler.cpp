@@ -39,13 +39,15 @@ bool parseId(std::string_view text, std::int64_t& id) {
 
 }  // namespace
 
-RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config)
-    : db_(db), hasher_(hasher), log_(log), config_(config) {}
+RequestHandler::RequestHandler(DbPool& db, HashPool& hasher, const Log& log, SessionKey sessionKey,
+                               HandlerConfig config, HotPaths hot)
+    : db_(db), hasher_(hasher), log_(log), sessionKey_(sessionKey), config_(config), hot_(hot) {}
 
 awaitable<Reply> RequestHandler::handle(const Request& request) {
   const std::string& path = request.path;
   const bool get = request.method == "GET" || request.method == "HEAD";
   const bool post = request.method == "POST";
+  bool busy = false;
   struct Route {
     std::string_view path;
     bool isPost;
@@ -55,6 +57,7 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
       {"/", false, &RequestHandler::checkLogin},
       {"/alv/accounts/registerQVAccount.php", true, &RequestHandler::registerAccount},
       {"/alv/accounts/loginQVAccount.php", true, &RequestHandler::logIn},
+      {"/alv/accounts/logout", true, &RequestHandler::logOut},
       {"/alv/tools/account/changePassword.php", true, &RequestHandler::changePassword},
       {"/alv/game/online_levels.php", false, &RequestHandler::levelList},
       {"/alv/subirlevel.php", true, &RequestHandler::uploadLevel},
@@ -75,10 +78,13 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
       co_return Reply::error(405, "Method not allowed");
     }
     co_return Reply::error(404, "Not found");
+  } catch (const PoolBusy&) {
+    busy = true;
   } catch (const std::exception& e) {
     log_.error(std::string("request failed path=") + logText(path) + " error=" + logText(e.what()));
   }
   // Answered after the catch block, where co_await is not allowed.
+  if (busy) co_return Reply::busy();
   co_return Reply::error(500, "-2");
 }
 
@@ -86,10 +92,16 @@ awaitable<Reply> RequestHandler::levelList(const Request& request) {
   FormFields query = FormFields::parse(request.query);
   auto search = query.get("search");
   if (!search || search->empty()) {
+    std::optional<CacheGenerations> now;
+    if (hot_.cache && (now = hot_.cache->now())) {
+      if (auto cached = hot_.cache->recentList(*now)) co_return Reply::text(std::move(*cached));
+    }
     int limit = config_.recentLimit;
     auto job1 = [limit](LevelStore& s) { return s.recentLevels(limit); };
     auto entries = co_await db_.run(job1);
-    co_return Reply::text(formatLevelList(entries));
+    std::string answer = formatLevelList(entries);
+    if (now) hot_.cache->keepRecentList(*now, answer);
+    co_return Reply::text(std::move(answer));
   }
   // The search check and the search list ask the same question; "-1" makes the game clear
   // its search text, after which it is shown the recent levels.
@@ -106,9 +118,14 @@ awaitable<Reply> RequestHandler::downloadLevel(const Request& request) {
   std::int64_t id = 0;
   if (!parseId(std::string_view(request.path).substr(kLevelsPrefix.size()), id))
     co_return Reply::error(404, "Not found");
+  std::optional<CacheGenerations> now;
+  if (hot_.cache && (now = hot_.cache->now())) {
+    if (auto cached = hot_.cache->level(id, *now)) co_return Reply::text(std::move(*cached));
+  }
   auto job3 = [id](LevelStore& s) { return s.levelContent(id); };
   auto content = co_await db_.run(job3);
   if (!content) co_return Reply::error(404, "Not found");
+  if (now) hot_.cache->keepLevel(id, *now, *content);
   co_return Reply::text(std::move(*content));
 }
 
@@ -118,7 +135,7 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   if (!parseId(form.getOr("version"), version) || version < config_.minUploadVersion) co_return Reply::text("-4");
   std::string accountId = form.getOr("accountID");
   std::string userIdText = form.getOr("userId");
-  LiveSession session = co_await sessionOf(accountId, userIdText);
+  LiveSession session = co_await sessionOf(accountId, userIdText, false);
   if (!session.live) co_return Reply::text("-2", "no live session");
   if (session.user.banned) {
     log_.info("upload refused: banned user=" + logText(session.user.name));
@@ -132,8 +149,20 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   }
   std::int64_t userId = session.userId;
   std::int64_t now = std::time(nullptr);
-  auto job4 = [name, content = std::move(content), userId, now](LevelStore& s) { return s.addLevel(name, content, userId, now); };
-  std::int64_t id = co_await db_.run(job4);
+  // Dropped when not begun by the deadline, where the client hears 503: its retry makes no copy.
+  // Once begun, the client waits for the answer past the deadline (Settlement).
+  std::int64_t id = 0;
+  if (hot_.uploads) {
+    NewLevel level{name, std::move(content), userId, now};
+    id = co_await hot_.uploads->add(level, request.deadline, request.settlement);
+  } else {
+    std::shared_ptr<Settlement> settlement = request.settlement;
+    auto job4 = [name, content = std::move(content), userId, now, settlement](LevelStore& s) {
+      if (settlement && !settlement->begin()) throw PoolBusy("upload not begun by its deadline");
+      return s.addLevel(name, content, userId, now);
+    };
+    id = co_await db_.run(job4, request.deadline);
+  }
   log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" + logText(session.user.name));
   co_return Reply::text("1");
 }

@@ -9,9 +9,13 @@
 
 #include "credentials.h"
 #include "form.h"
+#include "hot_cache.h"
 #include "level_store.h"
 #include "log.h"
+#include "login_limits.h"
 #include "request.h"
+#include "session_key.h"
+#include "upload_queue.h"
 #include "worker_pool.h"
 
 namespace voltea::server {
@@ -19,8 +23,7 @@ namespace voltea::server {
 struct HandlerConfig {
   int recentLimit = 100;
   int searchLimit = 100;
-  int maxFailedLogins = 50;             // "-12" once this many failures lie in the window
-  std::int64_t failureWindowSeconds = 15 * 60;
+  LoginLimits loginLimits;              // "-12" once a count is reached
   int sessionsPerUser = 20;
   int minUploadVersion = 13;            // older games answer "-4"
 };
@@ -28,9 +31,16 @@ struct HandlerConfig {
 using DbPool = WorkerPool<LevelStore>;
 using HashPool = WorkerPool<PasswordHasher>;
 
+// Optional helpers of the busy paths: without them every answer comes from the database pool.
+struct HotPaths {
+  HotCache* cache = nullptr;
+  UploadQueue* uploads = nullptr;
+};
+
 class RequestHandler {
  public:
-  RequestHandler(DbPool& db, HashPool& hasher, const Log& log, HandlerConfig config = {});
+  RequestHandler(DbPool& db, HashPool& hasher, const Log& log, SessionKey sessionKey, HandlerConfig config = {},
+                 HotPaths hot = {});
 
   // Every coroutine here takes its arguments by reference to named objects of the caller:
   // GCC 12 miscopies temporaries that live across a co_await.
@@ -40,6 +50,7 @@ class RequestHandler {
   boost::asio::awaitable<Reply> checkLogin(const Request& request);
   boost::asio::awaitable<Reply> registerAccount(const Request& request);
   boost::asio::awaitable<Reply> logIn(const Request& request);
+  boost::asio::awaitable<Reply> logOut(const Request& request);
   boost::asio::awaitable<Reply> changePassword(const Request& request);
   boost::asio::awaitable<Reply> changeUserName(const Request& request);
   boost::asio::awaitable<Reply> levelList(const Request& request);
@@ -47,25 +58,33 @@ class RequestHandler {
   boost::asio::awaitable<Reply> uploadLevel(const Request& request);
   boost::asio::awaitable<Reply> news(const Request& request);
 
-  // Checks a password under the failed-login limit and records a failure.
+  // Checks a password under the failed-login limits (login_limits.h). The form may carry the
+  // device's session ("accountID", "userId"): a live one of the same account lifts the
+  // account-wide limit. Throws PoolBusy when the hashing queue is full.
   enum class PasswordCheck { Accepted, Refused, TooManyAttempts };
   struct CheckedUser {
     PasswordCheck result = PasswordCheck::Refused;
     UserRecord user;
   };
-  boost::asio::awaitable<CheckedUser> checkPassword(const std::string& name, const std::string& password);
+  boost::asio::awaitable<CheckedUser> checkPassword(const Request& request, const FormFields& form,
+                                                    const std::string& name, const std::string& password);
   // The user behind an "accountID"/"userId" pair, if that session is live.
   struct LiveSession {
     bool live = false;
     std::int64_t userId = 0;
     SessionUser user;
   };
-  boost::asio::awaitable<LiveSession> sessionOf(const std::string& accountId, const std::string& userId);
+  // `fromMemory` false: asked of the database itself, so that a ban made a moment ago elsewhere
+  // holds even before another server's announcement of it has arrived (uploads).
+  boost::asio::awaitable<LiveSession> sessionOf(const std::string& accountId, const std::string& userId,
+                                                bool fromMemory = true);
 
   DbPool& db_;
   HashPool& hasher_;
   const Log& log_;
+  SessionKey sessionKey_;
   HandlerConfig config_;
+  HotPaths hot_;
 };
 
 }  // namespace voltea::server

@@ -76,14 +76,17 @@ awaitable<Reply> RequestHandler::changeUserName(const Request& request) {
   std::string name = form.getOr("userName");
   std::string password = form.getOr("password");
   std::string newName = form.getOr("newUserName");
-  if (!isAcceptableName(newName, limits::kUserNameChars)) {
-    co_return page("El nuevo nombre no es valido: de 1 a 20 caracteres, sin \":\", \"|\" ni \";\".", false);
+  if (!isAcceptableUserName(newName)) {
+    co_return page(
+        "El nuevo nombre no es valido: de 1 a 20 caracteres, sin \":\", \"|\" ni \";\", sin espacios al "
+        "principio, al final ni dobles.",
+        false);
   }
   if (name.empty() || name.size() > limits::kNameBytes || password.empty() ||
       password.size() > limits::kPasswordBytes) {
     co_return page("El usuario no existe o la contraseña esta mal escrita.", false);
   }
-  CheckedUser checked = co_await checkPassword(name, password);
+  CheckedUser checked = co_await checkPassword(request, form, name, password);
   if (checked.result == PasswordCheck::TooManyAttempts) {
     log_.warn("user name change refused: too many failures user=" + logText(name) + " from=" + request.remote);
     co_return page("Demasiados intentos. Intentalo mas tarde.", false);

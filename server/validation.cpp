@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "name_key.h"
 
 namespace voltea::server {
 
@@ -56,7 +57,11 @@ bool isAcceptableName(std::string_view name, std::size_t maxChars) {
     if (c == ':' || c == '|' || c == ';' || u < 0x20 || u == 0x7F) return false;
   }
   // Names made only of spaces would show as nothing in the lists.
-  return name.find_first_not_of(' ') != std::string_view::npos;
+  return name.find_first_not_of(' ') != std::string_view::npos && !hasHiddenCharacters(name);
+}
+
+bool isAcceptableUserName(std::string_view name) {
+  return isAcceptableName(name, limits::kUserNameChars) && !hasIrregularSpaces(name);
 }
 
 bool isTransportForm(std::string_view content) {

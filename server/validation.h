@@ -21,8 +21,11 @@ bool isValidUtf8(std::string_view text);
 std::size_t utf8Length(std::string_view text);
 
 // A name shows up inside the level list ("id:name:author|") and in the level body's
-// neighbours, so ":", "|", ";", line breaks and other control characters are refused.
+// neighbours, so ":", "|", ";", line breaks and other control characters are refused, and so
+// are characters that show as nothing or reorder the text (a list line could fake its author).
 bool isAcceptableName(std::string_view name, std::size_t maxChars);
+// A user name also may not start or end with a space or hold two in a row.
+bool isAcceptableUserName(std::string_view name);
 
 // The transport form: one line of Base64 pieces joined by ";" (a final ";" is allowed).
 bool isTransportForm(std::string_view content);

@@ -2,6 +2,8 @@
 // Blocking work (database queries, password hashing) runs on its own threads so that the
 // I/O threads only move bytes. Each worker owns one Resource (for the database: a connection).
 // run() hands a job to a worker and resumes the awaiting coroutine on its own executor.
+// A pool may bound its queue: a job that finds it full, or whose deadline passes before a
+// worker takes it, fails at once with PoolBusy instead of waiting.
 
 #include <utility>  // before asio: its awaitable.hpp uses std::exchange
 
@@ -10,25 +12,33 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 namespace voltea::server {
 
+struct PoolBusy : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 template <class Resource>
 class WorkerPool {
  public:
   using Factory = std::function<std::unique_ptr<Resource>()>;
+  using Clock = std::chrono::steady_clock;
 
   // Opens every worker's resource before returning, so a bad database address fails at start-up.
-  WorkerPool(int threads, const Factory& factory) {
+  // maxQueued 0: the queue is unbounded.
+  WorkerPool(int threads, const Factory& factory, std::size_t maxQueued = 0) : maxQueued_(maxQueued) {
     std::vector<std::unique_ptr<Resource>> resources;
     for (int i = 0; i < threads; ++i) resources.push_back(factory());
     for (auto& resource : resources)
@@ -47,7 +57,7 @@ class WorkerPool {
     wake_.notify_all();
     for (auto& t : threads_)
       if (t.joinable()) t.join();
-    std::deque<std::function<void(Resource*)>> dropped;
+    std::deque<Queued> dropped;
     {
       std::lock_guard lock(mutex_);
       dropped.swap(jobs_);
@@ -55,23 +65,32 @@ class WorkerPool {
     dropped.clear();
   }
 
+  // Whether a job handed in now would be refused; a hint, the queue may change at once.
+  bool full() const {
+    std::lock_guard lock(mutex_);
+    return maxQueued_ != 0 && jobs_.size() >= maxQueued_;
+  }
+
   // co_await pool.run([](Resource& r) { return ...; }); exceptions reach the awaiting coroutine.
   // Pass a named job: see the note on GCC 12 below.
   template <class Job>
-  auto run(Job&& job) -> boost::asio::awaitable<std::invoke_result_t<std::decay_t<Job>&, Resource&>> {
+  auto run(Job&& job, Clock::time_point deadline = Clock::time_point::max())
+      -> boost::asio::awaitable<std::invoke_result_t<std::decay_t<Job>&, Resource&>> {
     using F = std::decay_t<Job>;
     using Result = std::invoke_result_t<F&, Resource&>;
     static_assert(std::is_default_constructible_v<Result>, "job results must be default constructible");
     // Only a plain pointer goes through async_initiate: GCC 12 miscopies closures holding
     // strings when they are passed by value into the coroutine that asio builds there.
     auto* pending = new F(std::forward<Job>(job));
-    auto initiate = [this, pending](auto handler) {
+    auto initiate = [this, pending, deadline](auto handler) {
       std::unique_ptr<F> owned(pending);
       auto shared = std::make_shared<decltype(handler)>(std::move(handler));
-      push([shared, job = std::shared_ptr<F>(std::move(owned))](Resource* resource) {
+      // A null resource: the job is refused (queue full or deadline passed) and never runs.
+      auto task = [shared, job = std::shared_ptr<F>(std::move(owned))](Resource* resource) {
         std::exception_ptr error;
         Result result{};
         try {
+          if (!resource) throw PoolBusy("server busy");
           result = (*job)(*resource);
         } catch (...) {
           error = std::current_exception();
@@ -80,38 +99,48 @@ class WorkerPool {
         boost::asio::post(executor, [shared, error, result = std::move(result)]() mutable {
           (*shared)(error, std::move(result));
         });
-      });
+      };
+      if (!push(task, deadline)) task(nullptr);
     };
     return boost::asio::async_initiate<const boost::asio::use_awaitable_t<>&, void(std::exception_ptr, Result)>(
         initiate, boost::asio::use_awaitable);
   }
 
  private:
-  void push(std::function<void(Resource*)> job) {
+  struct Queued {
+    std::function<void(Resource*)> job;
+    Clock::time_point deadline;
+  };
+
+  bool push(std::function<void(Resource*)> job, Clock::time_point deadline) {
     {
       std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
+      if (maxQueued_ != 0 && jobs_.size() >= maxQueued_) return false;
+      jobs_.push_back({std::move(job), deadline});
     }
     wake_.notify_one();
+    return true;
   }
 
   void work(Resource& resource) {
     for (;;) {
-      std::function<void(Resource*)> job;
+      Queued queued;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (stopping_) return;
-        job = std::move(jobs_.front());
+        queued = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      job(&resource);
+      // Nobody waits for an answer past its deadline: skip the work.
+      queued.job(Clock::now() > queued.deadline ? nullptr : &resource);
     }
   }
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void(Resource*)>> jobs_;
+  std::deque<Queued> jobs_;
+  const std::size_t maxQueued_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Load figures for the level server with wrk on loopback: the recent list, a level download and
-# the login check, at each connection count, on SQLite and on PostgreSQL (a throwaway cluster).
-# The server is pinned to its own cores and wrk to others; the cores the server really used are
-# measured from its CPU time. Each run lasts --seconds (30 by default). Not run by ./test.sh.
+# Load figures for the level server with wrk on loopback, on SQLite and on PostgreSQL (a
+# throwaway cluster): the recent list, a level download, the login check and uploads at each
+# connection count, then searches on populations of --search-sizes levels. The server is pinned
+# to its own CPUs and wrk to others, all within the CPUs this script may use; the cores the
+# server really used come from its CPU time. Each run lasts --seconds (30 by default). Not run by
+# ./test.sh (scripts/test.d/server_load_smoke.sh runs a tiny version).
 #
 # Usage: bench/server/load.sh [--server PATH] [--seconds N] [--connections "16 64"]
 #                             [--backends "sqlite postgres"] [--server-cores N] [--access-log]
-#                             [--server-args "--db-threads 8 ..."]
+#                             [--server-args "--db-threads 8 ..."] [--search-sizes "5000 100000 1000000"]
+#                             [--no-uploads] [--db-dir DIR]
+# --db-dir puts the SQLite files elsewhere (/dev/shm takes the disk's sync time out of uploads).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -17,6 +21,9 @@ backends="sqlite postgres"
 server_cores=4
 access_log=--no-access-log
 server_args=
+search_sizes="5000 100000 1000000"
+uploads=1
+db_dir=
 args=("$@")
 while [ $# -gt 0 ]; do
   case $1 in
@@ -27,41 +34,82 @@ while [ $# -gt 0 ]; do
     --server-cores) server_cores=$2; shift 2 ;;
     --access-log) access_log=; shift ;;
     --server-args) server_args=$2; shift 2 ;;
+    --search-sizes) search_sizes=$2; shift 2 ;;
+    --no-uploads) uploads=; shift ;;
+    --db-dir) db_dir=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
+populate=$(dirname "$server")/voltea-populate
 command -v wrk >/dev/null || { echo "wrk is missing (scripts/packages/server.txt)" >&2; exit 1; }
 [ -x "$server" ] || { echo "no server at $server (build it in Release, or give --server)" >&2; exit 1; }
+[ -z "$search_sizes" ] || [ -x "$populate" ] ||
+  { echo "no $populate (built with the server when VOLTEA_BENCH is on)" >&2; exit 1; }
 
-cpus=$(nproc)
-[ "$server_cores" -lt "$cpus" ] || server_cores=$((cpus / 2))
-wrk_threads=$((cpus - server_cores < 8 ? cpus - server_cores : 8))
-server_cpus="0-$((server_cores - 1))"
-wrk_cpus="$server_cores-$((server_cores + wrk_threads - 1))"
+# Only the CPUs this process may run on (taskset, cgroups), in order.
+allowed=()
+for part in $(taskset -pc $$ | sed 's/.*: //' | tr ',' ' '); do
+  if [[ $part == *-* ]]; then allowed+=($(seq "${part%-*}" "${part#*-}")); else allowed+=("$part"); fi
+done
+cpus=${#allowed[@]}
+[ "$server_cores" -lt "$cpus" ] || server_cores=$((cpus > 1 ? cpus / 2 : 1))
+wrk_count=$((cpus - server_cores < 8 ? cpus - server_cores : 8))
+join() { local IFS=,; echo "$*"; }
+server_cpus=$(join "${allowed[@]:0:server_cores}")
+if [ "$wrk_count" -gt 0 ]; then
+  wrk_cpus=$(join "${allowed[@]:server_cores:wrk_count}")
+else
+  wrk_count=1 wrk_cpus=$server_cpus  # one CPU only: both share it
+fi
 ticks=$(getconf CLK_TCK)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/voltea-load.XXXXXX")
+if [ -n "$db_dir" ]; then db_dir=$(mktemp -d "$db_dir/voltea-load-db.XXXXXX"); else db_dir=$work; fi
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
+  rm -rf "$work" "$db_dir"
 }
 trap cleanup EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of the throwaway PostgreSQL's processes (its server processes, not counted otherwise).
+db_ticks() {
+  [ -n "${VOLTEA_TEST_PG_URL:-}" ] || { echo 0; return; }
+  local master
+  master=$(pgrep -f -- "-p ${VOLTEA_TEST_PG_URL##*:} " | head -1)
+  [ -n "$master" ] || { echo 0; return; }
+  { cat "/proc/$master/stat"; for p in $(pgrep -P "$master"); do cat "/proc/$p/stat" 2>/dev/null; done; } |
+    awk '{t += $14 + $15} END {print t + 0}'
+}
 
+# Starts the server on DATABASE and waits until it says where it listens, or dies.
 start_server() {
+  : >"$work/server.log"
   taskset -c "$server_cpus" "$server" --listen 127.0.0.1:0 --db "$1" $access_log $server_args \
-    2>"$work/server.log" &
+    2>>"$work/server.log" &
   pid=$!
   port=
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log")
     [ -n "$port" ] && break
-    sleep 0.1
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
   done
-  [ -n "$port" ] || { cat "$work/server.log" >&2; exit 1; }
+  [ -n "$port" ] || { echo "the server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
   base="http://127.0.0.1:$port"
+}
+
+stop_server() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+percent_encode() {
+  local s=${1//+/%2B}
+  s=${s//\//%2F}; s=${s//=/%3D}; s=${s//;/%3B}
+  printf '%s' "$s"
 }
 
 # One account, 120 levels of about 8 KB each (the recent list shows the newest 100).
@@ -70,10 +118,9 @@ seed() {
   session=$(curl -sf -d 'userName=bench&password=bench-password' "$base/alv/accounts/loginQVAccount.php")
   level=$(for i in $(seq 600); do printf '%d %d.50\n' "$i" "$((i % 7))" | base64 -w0; printf ';'; done)
   level="MQ==;${level%;}"
-  local encoded=${level//+/%2B}
-  encoded=${encoded//\//%2F}; encoded=${encoded//=/%3D}; encoded=${encoded//;/%3B}
+  percent_encode "$level" >"$work/level.form"
   for i in $(seq 120); do
-    printf 'levelname=Nivel %d&contenido=%s&accountID=%s&userId=%s&orvant=1&version=13' "$i" "$encoded" \
+    printf 'levelname=Nivel %d&contenido=%s&accountID=%s&userId=%s&orvant=1&version=13' "$i" "$(cat "$work/level.form")" \
       "${session%,*}" "${session#*,}" | curl -sf --data-binary @- "$base/alv/subirlevel.php" >"$work/answer"
     [ "$(cat "$work/answer")" = 1 ] || { echo "seeding upload answered $(cat "$work/answer")" >&2; exit 1; }
   done
@@ -86,17 +133,25 @@ seed() {
   [ "$(curl -sf "$base$check")" = '{"userName":"bench"}' ] || { echo "login check failed" >&2; exit 1; }
 }
 
-measure() {  # BACKEND NAME TARGET CONNECTIONS
-  local before after line cores
+measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
+  local backend=$1 name=$2 target=$3 conns=$4 script=${5:-$here/report.lua} before after line cores
+  shift 4
+  [ $# -eq 0 ] || shift
+  local db_before db_after db_cores
   before=$(cpu_ticks "$pid")
-  line=$(taskset -c "$wrk_cpus" wrk -t "$((wrk_threads < $4 ? wrk_threads : $4))" -c "$4" -d "${seconds}s" \
-    --timeout 2s -s "$here/report.lua" "$base$3" | grep '^RESULT')
+  db_before=$(db_ticks)
+  line=$(taskset -c "$wrk_cpus" wrk -t "$((wrk_count < conns ? wrk_count : conns))" -c "$conns" -d "${seconds}s" \
+    --timeout 5s -s "$script" "$base$target" -- "$@" | grep '^RESULT')
   after=$(cpu_ticks "$pid")
+  db_after=$(db_ticks)
   cores=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
+  db_cores=$(awk -v t=$((db_after - db_before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   eval "local ${line#RESULT }"
-  [ "$errors" -eq 0 ] || echo "$1 $2 $4" >>"$work/with-errors"
-  printf '%-9s %-13s %5d %9s %8s %8s %7s %10s %9s\n' "$1" "$2" "$4" "$rps" "$p50" "$p99" "$errors" "$cores" \
-    "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')"
+  [ "$errors" -eq 0 ] || echo "$backend $name $conns" >>"$work/with-errors"
+  printf '%-9s %-22s %5d %8s %7s %7s %8s %6s %6s %6s %8s %8s\n' "$backend" "$name" "$conns" "$rps" "$p50" "$p99" \
+    "$p999" "$errors" "$cores" "$db_cores" \
+    "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')" \
+    "$(awk -v r="$rps" -v c="$cores" -v d="$db_cores" 'BEGIN {printf "%.0f", (r > 0 ? (c + d) * 1e6 / r : 0)}')"
 }
 
 run_backend() {  # BACKEND DATABASE
@@ -107,23 +162,52 @@ run_backend() {  # BACKEND DATABASE
     measure "$1" "download" "$download" "$c"
     measure "$1" "login check" "$check" "$c"
   done
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=
+  if [ -n "$uploads" ]; then
+    for c in $connections; do
+      measure "$1" "upload (8 KB)" /alv/subirlevel.php "$c" "$here/upload.lua" "${session%,*}" "${session#*,}" \
+        "$work/level.form"
+    done
+  fi
+  stop_server
+}
+
+# A fresh database of SIZE levels; a search for a word in ten of them and for one in a seventh.
+run_search() {  # BACKEND DATABASE SIZE
+  "$populate" "$2" "$3" >/dev/null
+  start_server "$2"
+  local rare="/alv/game/online_levels.php?version=122&search=zafiro"
+  local common="/alv/game/online_levels.php?version=122&search=rojo"
+  [ "$(curl -sf "$base$rare" | tr -cd '|' | wc -c)" -eq 10 ] || { echo "the rare word is not in 10 levels" >&2; exit 1; }
+  [ "$(curl -sf "$base$common" | tr -cd '|' | wc -c)" -eq 100 ] || { echo "the common word fills no page" >&2; exit 1; }
+  for c in $connections; do
+    measure "$1" "search $3 rare" "$rare" "$c"
+    measure "$1" "search $3 common" "$common" "$c"
+  done
+  stop_server
+}
+
+pg_database() {  # SIZE: a fresh database on the throwaway cluster
+  local name="voltea_load_$1"
+  psql -q "$VOLTEA_TEST_PG_URL/postgres" -c "DROP DATABASE IF EXISTS $name" -c "CREATE DATABASE $name" >/dev/null
+  echo "$VOLTEA_TEST_PG_URL/$name"
 }
 
 if [ -z "${VOLTEA_LOAD_INNER:-}" ]; then
-  echo "voltea-server load, $(date -u +%FT%TZ), $cpus CPUs ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
-  echo "server on CPUs $server_cpus (${server_args:-default threads}${access_log:+, no access log}), wrk $wrk_threads threads on CPUs $wrk_cpus, ${seconds}s per run"
-  printf '%-9s %-13s %5s %9s %8s %8s %7s %10s %9s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' errors \
-    'cores used' 'req/s/core'
+  echo "voltea-server load, $(date -u +%FT%TZ), $cpus CPUs usable ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
+  echo "server on CPUs $server_cpus (${server_args:-default threads}${access_log:+, no access log}), wrk $wrk_count threads on CPUs $wrk_cpus, ${seconds}s per run"
+  printf '%-9s %-22s %5s %8s %7s %7s %8s %6s %6s %6s %8s %8s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
+    'p99.9 ms' errors cores 'db' 'req/s/core' 'us/req'
 fi
 for backend in $backends; do
   case $backend in
-    sqlite) run_backend sqlite "sqlite:$work/levels.db" ;;
+    sqlite)
+      run_backend sqlite "sqlite:$db_dir/levels.db"
+      for size in $search_sizes; do run_search sqlite "sqlite:$db_dir/search-$size.db" "$size"; rm -f "$db_dir/search-$size.db"*; done
+      ;;
     postgres)
       if [ -n "${VOLTEA_TEST_PG_URL:-}" ]; then
-        run_backend postgres "$VOLTEA_TEST_PG_URL/postgres"
+        run_backend postgres "$(pg_database main)"
+        for size in $search_sizes; do run_search postgres "$(pg_database "$size")" "$size"; done
       else
         status=0
         VOLTEA_LOAD_INNER=1 bash "$root/tests/server/with_postgres.sh" bash "$0" "${args[@]}" --backends postgres ||

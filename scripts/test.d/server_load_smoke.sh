@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash bench/server/load.sh --server "${VOLTEA_TEST_BUILD:-build/test}/voltea-server" --seconds 1 \
-  --connections 4 --backends sqlite
+  --connections 4 --backends sqlite --search-sizes 5000

@@ -20,6 +20,25 @@ TEST(CommandLine, ServeAndAdminForms) {
   EXPECT_EQ(parseCommandLine({"--help"}).mode, CommandLine::Mode::Help);
 }
 
+TEST(CommandLine, AccessLogAndCacheOptions) {
+  const std::vector<std::string> base{"--listen", "h:1", "--db", "sqlite:x"};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), base.begin(), base.end());
+    return parseCommandLine(more).serve;
+  };
+  EXPECT_TRUE(with({}).accessLog);
+  EXPECT_TRUE(with({}).accessLogFile.empty());
+  EXPECT_TRUE(with({}).cache);
+  EXPECT_FALSE(with({"--access-log", "off"}).accessLog);
+  EXPECT_FALSE(with({"--no-access-log"}).accessLog);
+  EXPECT_EQ(with({"--access-log", "/var/log/a.log"}).accessLogFile, "/var/log/a.log");
+  EXPECT_FALSE(with({"--no-cache"}).cache);
+  EXPECT_EQ(with({"--request-timeout", "250", "--password-cost", "minimal"}).requestTimeout.count(), 250);
+  EXPECT_THROW(with({"--access-log"}), UsageError);
+  EXPECT_THROW(with({"--io-threads", "0"}), UsageError);
+  EXPECT_THROW(with({"--password-cost", "cheap"}), UsageError);
+}
+
 TEST(CommandLine, Mistakes) {
   for (auto args : std::vector<std::vector<std::string>>{
            {"--listen", "127.0.0.1:8080"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "level_store.h"
+#include "login_limits.h"
 #include "test_support.h"
 
 using namespace voltea::server;
@@ -16,14 +17,18 @@ class Store : public ::testing::TestWithParam<std::string> {
   void SetUp() override { store.createSchema(); }
 };
 
-TEST_P(Store, FailedLoginsOutsideTheWindowAreForgottenForEveryName) {
-  for (int i = 0; i < 3; ++i) store.recordFailedLogin("once", 100 + i, 0);
-  store.recordFailedLogin("Other", 1000, 0);
-  EXPECT_EQ(store.countFailedLogins("ONCE", 0), 3);
-  // A failure of another name, later, clears the old ones of every name.
-  store.recordFailedLogin("other", 2000, 1500);
-  EXPECT_EQ(store.countFailedLogins("once", 0), 0);
-  EXPECT_EQ(store.countFailedLogins("other", 0), 1);
+TEST_P(Store, LoginAttemptsOutsideTheWindowAreForgottenForEveryName) {
+  SqlConnection& sql = store.connection();
+  LoginLimits limits{3, 100, 100, /*windowSeconds=*/500};
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(reserveLoginAttempt(sql, "once", "c", false, 100 + i, limits).allowed);
+  EXPECT_FALSE(reserveLoginAttempt(sql, "once", "c", false, 110, limits).allowed);
+  // A released attempt no longer counts.
+  LoginAttempt other = reserveLoginAttempt(sql, "other", "c", false, 120, limits);
+  releaseLoginAttempt(sql, other.id);
+  // Later, an attempt for another name clears the old ones of every name.
+  EXPECT_TRUE(reserveLoginAttempt(sql, "other", "c", false, 1000, limits).allowed);
+  EXPECT_EQ(sql.query("SELECT COUNT(*) FROM login_attempts", {}).at(0).at(0), "1");
+  EXPECT_TRUE(reserveLoginAttempt(sql, "once", "c", false, 1001, limits).allowed);
 }
 
 TEST_P(Store, NoSessionFromAPasswordChangedDuringTheLogin) {

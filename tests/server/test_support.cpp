@@ -23,6 +23,12 @@ std::vector<std::string> backends() {
 }
 
 namespace {
+std::string sharedKeyFile(const std::string& databaseUrl) {
+  return (std::filesystem::temp_directory_path() /
+          ("voltea-test-" + std::to_string(std::hash<std::string>{}(databaseUrl)) + ".key"))
+      .string();
+}
+
 std::string randomSuffix() {
   static std::mt19937_64 rng{std::random_device{}()};
   return std::to_string(rng());
@@ -49,6 +55,7 @@ TestDatabase::~TestDatabase() {
     if (!pgName_.empty()) {
       auto admin = openConnection(std::string(std::getenv("VOLTEA_TEST_PG_URL")) + "/postgres");
       admin->execScript("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)");
+      std::filesystem::remove(sharedKeyFile(url_));
     }
   } catch (const std::exception& e) {
     ADD_FAILURE() << "cleaning up the test database: " << e.what();
@@ -56,13 +63,20 @@ TestDatabase::~TestDatabase() {
 }
 
 namespace {
-HttpAnswer exchange(unsigned short port, http::verb method, const std::string& target, const std::string& body) {
+HttpAnswer exchange(unsigned short port, http::verb method, const std::string& target, const std::string& body,
+                    const std::string& source = {}, const std::string& forwardedFor = {}) {
   asio::io_context ioc;
   beast::tcp_stream stream(ioc);
   stream.expires_after(std::chrono::seconds(30));
+  if (!source.empty()) {
+    // Any 127.x.y.z reaches the loopback server: each stands for another client address.
+    stream.socket().open(asio::ip::tcp::v4());
+    stream.socket().bind(asio::ip::tcp::endpoint(asio::ip::make_address(source), 0));
+  }
   stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
   http::request<http::string_body> req{method, target, 11};
   req.set(http::field::host, "127.0.0.1");
+  if (!forwardedFor.empty()) req.set("X-Forwarded-For", forwardedFor);
   if (method == http::verb::post) {
     req.set(http::field::content_type, "application/x-www-form-urlencoded");
     req.body() = body;
@@ -84,6 +98,11 @@ HttpAnswer httpGet(unsigned short port, const std::string& target) {
 
 HttpAnswer httpPost(unsigned short port, const std::string& target, const std::string& body) {
   return exchange(port, http::verb::post, target, body);
+}
+
+HttpAnswer httpPostFrom(const std::string& source, unsigned short port, const std::string& target,
+                        const std::string& body, const std::string& forwardedFor) {
+  return exchange(port, http::verb::post, target, body, source, forwardedFor);
 }
 
 std::string encode(const std::string& text) {
@@ -113,6 +132,10 @@ ServerOptions RunningServer::testOptions() {
 
 RunningServer::RunningServer(const std::string& databaseUrl, ServerOptions options) {
   options.database = databaseUrl;
+  // Servers of one test database share one key, as a cluster would; SQLite keeps it beside the file.
+  if (options.sessionKeyFile.empty() && databaseUrl.rfind("sqlite:", 0) != 0) {
+    options.sessionKeyFile = sharedKeyFile(databaseUrl);
+  }
   server_ = std::make_unique<HttpServer>(options, log_);
   server_->start();
 }

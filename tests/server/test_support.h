@@ -36,6 +36,9 @@ struct HttpAnswer {
 
 HttpAnswer httpGet(unsigned short port, const std::string& target);
 HttpAnswer httpPost(unsigned short port, const std::string& target, const std::string& body);
+// Sent from another loopback address (127.0.0.2, ...), as another client would be.
+HttpAnswer httpPostFrom(const std::string& source, unsigned short port, const std::string& target,
+                        const std::string& body, const std::string& forwardedFor = {});
 // Percent-encodes every byte outside A-Z a-z 0-9 - . _ ~, as the game does.
 std::string encode(const std::string& text);
 
@@ -44,6 +47,7 @@ class RunningServer {
   explicit RunningServer(const std::string& databaseUrl, ServerOptions options = testOptions());
   ~RunningServer();
   unsigned short port() const { return server_->port(); }
+  const HttpServer& server() const { return *server_; }
   static ServerOptions testOptions();
 
  private:

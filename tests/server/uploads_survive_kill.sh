@@ -19,7 +19,8 @@ die() { echo "FAIL: $*"; exit 1; }
 
 start_server() {
   : >"$work/server.log"
-  "$server" --listen 127.0.0.1:0 --db "$db" --password-cost minimal --no-access-log 2>>"$work/server.log" &
+  "$server" --listen 127.0.0.1:0 --db "$db" --session-key "$work/session.key" --password-cost minimal --no-access-log \
+    2>>"$work/server.log" &
   pid=$!
   port=
   for _ in $(seq 200); do

@@ -1,5 +1,7 @@
 // voltea-solve LEVEL [--fps 30|60] [--out FILE] [--seconds N]: prints a headless input script
 // that beats a built-in level, found by playing the real game.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,39 +41,41 @@ int usage(const std::string& why) {
 
 int main(int argc, char** argv) {
   voltea::solve::Options options;
-  std::string out;
-  bool haveLevel = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)name;
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      std::cout << kHelp;
-      return 0;
-    } else if (a == "--fps") {
-      const char* v = value("--fps");
-      if (!v || (std::string(v) != "30" && std::string(v) != "60")) return usage("--fps takes 30 or 60");
-      options.fps = std::atoi(v);
-    } else if (a == "--out") {
-      const char* v = value("--out");
-      if (!v) return usage("--out takes a file");
-      out = v;
-    } else if (a == "--seconds") {
-      const char* v = value("--seconds");
-      if (!v || std::atof(v) <= 0) return usage("--seconds takes a positive number");
-      options.maxSeconds = std::atof(v);
-    } else if (!haveLevel && !a.empty() && a[0] != '-') {
-      options.level = voltea::solve::levelNumber(a);
-      if (options.level == 0) return usage("no built-in level '" + a + "'");
-      haveLevel = true;
-    } else {
-      return usage("unexpected argument '" + a + "'");
-    }
+  std::string out, level, fps, seconds;
+  CLI::App app;
+  app.name("voltea-solve");
+  app.set_help_flag("-h,--help", "show this text");
+  app.add_option("LEVEL", level, "a level number (1 to 31) or its room");
+  app.add_option("--fps", fps, "frame-rate mode to play in (default 30)");
+  app.add_option("--out", out, "write the script to FILE instead of standard output");
+  app.add_option("--seconds", seconds, "give up after N seconds of searching (default 120)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << kHelp;
+    return 0;
+  } catch (const CLI::ExtrasError&) {
+    return usage("unexpected argument '" + (app.remaining().empty() ? std::string() : app.remaining().front()) + "'");
+  } catch (const CLI::ArgumentMismatch& e) {
+    std::string what = e.what();
+    return usage(what.substr(0, what.find(':')) + " needs a value");
+  } catch (const CLI::ParseError& e) {
+    return usage(e.what());
   }
-  if (!haveLevel) return usage("which level?");
+  if (app.count("--fps")) {
+    if (fps != "30" && fps != "60") return usage("--fps takes 30 or 60");
+    options.fps = std::atoi(fps.c_str());
+  }
+  if (app.count("--out") && out.empty()) return usage("--out takes a file");
+  if (app.count("--seconds")) {
+    char* end = nullptr;
+    double value = std::strtod(seconds.c_str(), &end);
+    if (seconds.empty() || *end != '\0' || !(value > 0)) return usage("--seconds takes a positive number");
+    options.maxSeconds = value;
+  }
+  if (level.empty()) return usage("which level?");
+  options.level = voltea::solve::levelNumber(level);
+  if (options.level == 0) return usage("no built-in level '" + level + "'");
 
   voltea::solve::Result r = voltea::solve::solve(options);
   std::fprintf(stderr, "%s at %d fps: %s in %.2f s (%lld frames run, %lld states)\n",

@@ -1,4 +1,6 @@
 // voltea-sound: lists the game's sounds and renders any of them to a WAV file.
+#include <CLI/CLI.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -70,19 +72,32 @@ int render(const std::string& name, const std::string& out, std::string soundfon
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    usage(stderr);
-    return 2;
-  }
-  const std::string_view command = argv[1];
-  if (command == "--help" || command == "-h" || command == "help") {
+  if (argc >= 2 && std::string_view(argv[1]) == "help") {
     usage(stdout);
     return 0;
   }
-  if (command == "list" && argc == 2) return list();
-  if (command == "render" && (argc == 4 || (argc == 6 && std::strcmp(argv[4], "--soundfont") == 0))) {
-    return render(argv[2], argv[3], argc == 6 ? argv[5] : "");
+  CLI::App app;
+  app.name("voltea-sound");
+  app.set_help_flag("-h,--help", "show this text");
+  app.require_subcommand(1);
+  CLI::App* listCommand = app.add_subcommand("list", "every sound of the game");
+  CLI::App* renderCommand = app.add_subcommand("render", "one play of NAME as a WAV file");
+  std::string name, out, soundfont;
+  renderCommand->add_option("NAME", name, "the sound")->required();
+  renderCommand->add_option("OUT", out, "the WAV file to write")->required();
+  renderCommand->add_option("--soundfont", soundfont, "the General MIDI soundfont to play with");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    usage(stdout);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::string why = e.what();
+    if (app.get_subcommands().empty() && argc >= 2) why = std::string("unknown command ") + argv[1];
+    std::fprintf(stderr, "voltea-sound: %s\n", why.c_str());
+    usage(stderr);
+    return 2;
   }
-  usage(stderr);
-  return 2;
+  if (listCommand->parsed()) return list();
+  return render(name, out, soundfont);
 }

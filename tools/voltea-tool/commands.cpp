@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <iostream>
 #include <iterator>
@@ -25,10 +27,7 @@ int usageError(std::ostream& err, const std::string& message) {
   return kUsage;
 }
 
-int transformFile(const Args& args, int direction, std::ostream& err) {
-  if (args.size() < 2 || args.size() > 3) return usageError(err, "expected IN [OUT]");
-  const std::string& in = args[1];
-  const std::string& out = args.size() == 3 ? args[2] : args[1];
+int transformFile(const std::string& in, const std::string& out, int direction, std::ostream& err) {
   std::optional<std::string> bytes = readPath(in);
   if (!bytes) {
     err << "voltea-tool: cannot read " << in << "\n";
@@ -42,35 +41,14 @@ int transformFile(const Args& args, int direction, std::ostream& err) {
   return kOk;
 }
 
-// FILE [--plain]: the plain level text of a level file, scrambled unless --plain.
-// On failure `status` says why: a usage error or a file that cannot be read.
-std::optional<std::string> readLevel(const Args& args, size_t first, std::ostream& err,
-                                     int& status, std::string* fileOut = nullptr) {
-  status = kUsage;
-  std::optional<std::string> file;
-  bool plain = false;
-  for (size_t i = first; i < args.size(); ++i) {
-    if (args[i] == "--plain") {
-      plain = true;
-    } else if (!file) {
-      file = args[i];
-    } else {
-      usageError(err, "unexpected argument " + args[i]);
-      return std::nullopt;
-    }
-  }
-  if (!file) {
-    usageError(err, "expected FILE");
-    return std::nullopt;
-  }
-  std::optional<std::string> bytes = readPath(*file);
+// The plain level text of a level file, unscrambled unless `plain`; nothing if it cannot be read.
+std::optional<std::string> readLevel(const std::string& file, bool plain, std::ostream& err) {
+  std::optional<std::string> bytes = readPath(file);
   if (!bytes) {
-    err << "voltea-tool: cannot read " << *file << "\n";
-    status = kProblem;
+    err << "voltea-tool: cannot read " << file << "\n";
     return std::nullopt;
   }
   if (!plain) scrambleBytes(*bytes, kUnscramble);
-  if (fileOut) *fileOut = *file;
   return bytes;
 }
 
@@ -109,11 +87,9 @@ const char* recordLabel(int field) {
   return labels[field];
 }
 
-int showLevel(const Args& args, std::ostream& out, std::ostream& err) {
-  std::string file;
-  int status = kOk;
-  std::optional<std::string> plain = readLevel(args, 2, err, status, &file);
-  if (!plain) return status;
+int showLevel(const std::string& file, bool plainFile, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> plain = readLevel(file, plainFile, err);
+  if (!plain) return kProblem;
   std::vector<std::string_view> lines = splitLines(*plain);
   out << file << ": " << lines.size() << " lines\n";
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -150,11 +126,9 @@ int showLevel(const Args& args, std::ostream& out, std::ostream& err) {
   return kOk;
 }
 
-int checkLevel(const Args& args, std::ostream& out, std::ostream& err) {
-  std::string file;
-  int status = kOk;
-  std::optional<std::string> plain = readLevel(args, 2, err, status, &file);
-  if (!plain) return status;
+int checkLevel(const std::string& file, bool plainFile, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> plain = readLevel(file, plainFile, err);
+  if (!plain) return kProblem;
   if (std::optional<LevelProblem> problem = checkLevelText(*plain)) {
     out << file << ":" << problem->line << ": " << problem->message << "\n";
     return kProblem;
@@ -163,28 +137,22 @@ int checkLevel(const Args& args, std::ostream& out, std::ostream& err) {
   return kOk;
 }
 
-int transport(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 2) return usageError(err, "expected transport encode|decode");
-  if (args[1] == "encode") {
-    int status = kOk;
-    std::optional<std::string> plain = readLevel(args, 2, err, status);
-    if (!plain) return status;
-    out << transportForm(*plain) << "\n";
-    return kOk;
+int encodeTransport(const std::string& file, bool plainFile, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> plain = readLevel(file, plainFile, err);
+  if (!plain) return kProblem;
+  out << transportForm(*plain) << "\n";
+  return kOk;
+}
+
+int decodeTransport(std::string text, const std::string& file, std::ostream& err) {
+  if (text == "-") text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  std::string bytes = levelTextFromTransport(text);
+  scrambleBytes(bytes, kScramble);
+  if (!writePath(file, bytes)) {
+    err << "voltea-tool: cannot write " << file << "\n";
+    return kProblem;
   }
-  if (args[1] == "decode") {
-    if (args.size() != 4) return usageError(err, "expected transport decode TEXT OUT");
-    std::string text = args[2];
-    if (text == "-") text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    std::string bytes = levelTextFromTransport(text);
-    scrambleBytes(bytes, kScramble);
-    if (!writePath(args[3], bytes)) {
-      err << "voltea-tool: cannot write " << args[3] << "\n";
-      return kProblem;
-    }
-    return kOk;
-  }
-  return usageError(err, "unknown transport command " + args[1]);
+  return kOk;
 }
 
 }  // namespace
@@ -212,17 +180,75 @@ int runCommand(const Args& args, std::ostream& out, std::ostream& err) {
     printUsage(err);
     return kUsage;
   }
-  const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") {
+  if (args[0] == "help") {
     printUsage(out);
     return kOk;
   }
-  if (command == "scramble") return transformFile(args, kScramble, err);
-  if (command == "unscramble") return transformFile(args, kUnscramble, err);
-  if (command == "level" && args.size() >= 2 && args[1] == "show") return showLevel(args, out, err);
-  if (command == "level" && args.size() >= 2 && args[1] == "check") return checkLevel(args, out, err);
-  if (command == "transport") return transport(args, out, err);
-  return usageError(err, "unknown command " + command);
+  CLI::App app;
+  app.name("voltea-tool");
+  app.set_help_flag("-h,--help", "this text");
+  app.require_subcommand(1);
+  std::string in, target, text;
+  bool plain = false;
+  int status = kOk;
+  auto file = [&](CLI::App* command, const char* name) {
+    command->add_option(name, in, "the file")->required();
+  };
+  auto plainFlag = [&](CLI::App* command) {
+    command->add_flag("--plain", plain, "read a file that has been unscrambled");
+  };
+
+  CLI::App* scramble = app.add_subcommand("scramble", "scramble a file (in place without OUT)");
+  CLI::App* unscramble = app.add_subcommand("unscramble", "unscramble a file (in place without OUT)");
+  for (CLI::App* c : {scramble, unscramble}) {
+    file(c, "IN");
+    c->add_option("OUT", target, "where to write (default: IN)");
+  }
+  scramble->callback([&] { status = transformFile(in, target.empty() ? in : target, kScramble, err); });
+  unscramble->callback([&] { status = transformFile(in, target.empty() ? in : target, kUnscramble, err); });
+
+  CLI::App* level = app.add_subcommand("level", "show or check a level file");
+  level->require_subcommand(1);
+  CLI::App* show = level->add_subcommand("show", "the decoded lines and records of a level file");
+  CLI::App* check = level->add_subcommand("check", "exit 0 if the file is well formed, else 1");
+  for (CLI::App* c : {show, check}) file(c, "FILE"), plainFlag(c);
+  show->callback([&] { status = showLevel(in, plain, out, err); });
+  check->callback([&] { status = checkLevel(in, plain, out, err); });
+
+  CLI::App* transport = app.add_subcommand("transport", "the one-line transport form of a level file");
+  transport->require_subcommand(1);
+  CLI::App* encode = transport->add_subcommand("encode", "print the transport form of a level file");
+  file(encode, "FILE");
+  plainFlag(encode);
+  encode->callback([&] { status = encodeTransport(in, plain, out, err); });
+  CLI::App* decode = transport->add_subcommand("decode", "write the level file of a transport form, scrambled");
+  decode->add_option("TEXT", text, "the transport form (\"-\": standard input)")->required();
+  decode->add_option("OUT", target, "the level file to write")->required();
+  decode->callback([&] { status = decodeTransport(text, target, err); });
+
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    printUsage(out);
+    return kOk;
+  } catch (const CLI::ExtrasError& e) {
+    auto rest = e.what();
+    std::vector<std::string> extras;
+    for (const CLI::App* c : {&app, level, transport, scramble, unscramble, show, check, encode, decode})
+      if (c->parsed() && !c->remaining().empty()) extras = c->remaining();
+    return usageError(err, extras.empty() ? std::string(rest) : "unexpected argument " + extras.front());
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && what.find("subcommand") != std::string::npos) {
+      if (args[0] == "level") return usageError(err, "expected level show|check FILE [--plain]");
+      if (args[0] == "transport") return usageError(err, "expected transport encode|decode");
+      return usageError(err, "unknown command " + args[0]);
+    }
+    return usageError(err, what);
+  }
+  return status;
 }
 
 }  // namespace voltea::tool

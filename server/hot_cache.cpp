@@ -1,0 +1,80 @@
+#include "hot_cache.h"
+
+namespace voltea::server {
+namespace {
+
+std::string sessionKey(std::int64_t userId, const std::string& tokenHash) {
+  return std::to_string(userId) + ':' + tokenHash;
+}
+
+}  // namespace
+
+HotCache::HotCache(ChangeFeed& feed, Limits limits) : feed_(feed), limits_(limits) {}
+
+std::optional<std::string> HotCache::recentList(const CacheGenerations& now) {
+  std::shared_ptr<const std::string> answer;
+  {
+    std::lock_guard lock(recentMutex_);
+    if (!recent_ || recentAt_ != now.lists) return std::nullopt;
+    answer = recent_;
+  }
+  return *answer;
+}
+
+void HotCache::keepRecentList(const CacheGenerations& readAt, std::string answer) {
+  auto kept = std::make_shared<const std::string>(std::move(answer));
+  std::lock_guard lock(recentMutex_);
+  recentAt_ = readAt.lists;
+  recent_ = std::move(kept);
+}
+
+std::optional<std::string> HotCache::level(std::int64_t id, const CacheGenerations& now) {
+  std::shared_ptr<const std::string> body;
+  {
+    std::lock_guard lock(levelsMutex_);
+    auto found = levels_.find(id);
+    if (found == levels_.end() || found->second.removals != now.removals) return std::nullopt;
+    levelAges_.splice(levelAges_.begin(), levelAges_, found->second.age);
+    body = found->second.body;
+  }
+  return *body;
+}
+
+void HotCache::keepLevel(std::int64_t id, const CacheGenerations& readAt, const std::string& body) {
+  if (body.size() > limits_.levelBytes / 4) return;
+  auto kept = std::make_shared<const std::string>(body);
+  std::lock_guard lock(levelsMutex_);
+  auto found = levels_.find(id);
+  if (found != levels_.end()) {
+    levelBytes_ -= found->second.body->size();
+    levelAges_.erase(found->second.age);
+    levels_.erase(found);
+  }
+  while (!levelAges_.empty() && levelBytes_ + body.size() > limits_.levelBytes) {
+    auto oldest = levels_.find(levelAges_.back());
+    levelBytes_ -= oldest->second.body->size();
+    levels_.erase(oldest);
+    levelAges_.pop_back();
+  }
+  levelAges_.push_front(id);
+  levelBytes_ += body.size();
+  levels_.emplace(id, Level{readAt.removals, std::move(kept), levelAges_.begin()});
+}
+
+std::optional<SessionUser> HotCache::session(std::int64_t userId, const std::string& tokenHash,
+                                             const CacheGenerations& now) {
+  std::lock_guard lock(sessionsMutex_);
+  auto found = sessions_.find(sessionKey(userId, tokenHash));
+  if (found == sessions_.end() || found->second.generation != now.sessions) return std::nullopt;
+  return found->second.user;
+}
+
+void HotCache::keepSession(std::int64_t userId, const std::string& tokenHash, const CacheGenerations& readAt,
+                           const SessionUser& user) {
+  std::lock_guard lock(sessionsMutex_);
+  // Entries of older generations can no longer be hit: drop them all once the table is full.
+  if (sessions_.size() >= limits_.sessions) sessions_.clear();
+  sessions_.insert_or_assign(sessionKey(userId, tokenHash), Session{readAt.sessions, user});
+}
+
+}  // namespace voltea::server

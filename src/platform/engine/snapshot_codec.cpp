@@ -1,6 +1,7 @@
 #include "platform/engine/snapshot_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -419,26 +420,15 @@ std::string SnapshotCodec::write(const World& w) {
   Out head;
   head.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
   for (const auto& n : names.names()) head.text(n);
-  const size_t start = sizeof kMagic + 4 + 8 + 8;
-  const uint64_t length = head.size() + body.size();
-  std::string file;
-  file.resize(start + length + 8);
-  char* p = file.data();
-  std::memcpy(p, kMagic, sizeof kMagic);
-  std::memcpy(p + 8, &kVersion, 4);
-  uint64_t signature = contentSignature(w);
-  std::memcpy(p + 12, &signature, 8);
-  std::memcpy(p + 20, &length, 8);
-  std::memcpy(p + start, head.data(), head.size());
-  std::memcpy(p + start + head.size(), body.data(), body.size());
-  uint64_t sum = checksum(p + start, length);
-  std::memcpy(p + start + length, &sum, 8);
-  return file;
+  return sealParts(w, {std::string_view(head.data(), head.size()), std::string_view(body.data(), body.size())});
 }
 
-std::string SnapshotCodec::seal(const World& w, std::string_view payload) {
-  const size_t start = sizeof kMagic + 4 + 8 + 8;
-  const uint64_t length = payload.size();
+std::string SnapshotCodec::seal(const World& w, std::string_view payload) { return sealParts(w, {payload, {}}); }
+
+// Header, the payload's parts one after the other, and the checksum of the payload.
+std::string SnapshotCodec::sealParts(const World& w, std::array<std::string_view, 2> parts) {
+  constexpr size_t start = sizeof kMagic + 4 + 8 + 8;
+  const uint64_t length = parts[0].size() + parts[1].size();
   std::string file;
   file.resize(start + length + 8);
   char* p = file.data();
@@ -447,7 +437,8 @@ std::string SnapshotCodec::seal(const World& w, std::string_view payload) {
   uint64_t signature = contentSignature(w);
   std::memcpy(p + 12, &signature, 8);
   std::memcpy(p + 20, &length, 8);
-  std::memcpy(p + start, payload.data(), length);
+  std::memcpy(p + start, parts[0].data(), parts[0].size());
+  std::memcpy(p + start + parts[0].size(), parts[1].data(), parts[1].size());
   uint64_t sum = checksum(p + start, length);
   std::memcpy(p + start + length, &sum, 8);
   return file;

@@ -57,6 +57,9 @@ class SnapshotCodec {
   static std::string_view payloadOf(std::string_view file);
   // Identifies the kinds, sprites and rooms a snapshot refers to by number.
   static uint64_t contentSignature(const World& world);
+
+ private:
+  static std::string sealParts(const World& world, std::array<std::string_view, 2> parts);
 };
 
 }  // namespace voltea

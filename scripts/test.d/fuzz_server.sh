@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 out=${VOLTEA_FUZZ_BUILD:-build/fuzz}/server
 seconds=${VOLTEA_FUZZ_SECONDS:-10}
 runs=${VOLTEA_FUZZ_RUNS:-}
-jobs=${VOLTEA_FUZZ_JOBS:-6}
+jobs=${VOLTEA_FUZZ_JOBS:-$(nproc)}
 
 command -v clang++ >/dev/null || { echo "fuzz_server: clang++ is missing (scripts/packages/storage.txt)" >&2; exit 1; }
 mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
@@ -15,7 +15,8 @@ mkdir -p "$out/obj" "$out/corpus" "$out/artifacts"
 sanitize="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=all -fno-omit-frame-pointer"
 libs="libpq libsodium sqlite3 icu-uc icu-i18n"
 # Asio does not detect the coroutines of clang 14 with libstdc++ by itself.
-cxx=(clang++ -std=c++20 -g -O1 $sanitize -Iserver -Ifuzz -DBOOST_ASIO_NO_DEPRECATED -DBOOST_BEAST_USE_STD_STRING_VIEW
+# -O0 with line tables halves the build against -O1; long runs may pass VOLTEA_FUZZ_OPT=-O1.
+cxx=(clang++ -std=c++20 -gline-tables-only ${VOLTEA_FUZZ_OPT:--O0} $sanitize -Iserver -Ifuzz -DBOOST_ASIO_NO_DEPRECATED -DBOOST_BEAST_USE_STD_STRING_VIEW
      -DBOOST_ASIO_HAS_CO_AWAIT=1 -DBOOST_ASIO_HAS_STD_COROUTINE=1
      $(pkg-config --cflags $libs))
 

@@ -15,24 +15,38 @@ rooms=(R_NIVEL_01 R_NIVEL_02 R_NIVEL_03 R_NIVEL_04 R_NIVEL_05 R_DORLAN_01 R_DORL
        R_KOVIR_01 R_KOVIR_02 R_KOVIR_03 R_TELVO_01 R_TELVO_02 R_TELVO_03 R_TELVO_04 R_TELVO_05
        G_WENDOL_01 G_WENDOL_02 G_WENDOL_03 G_WENDOL_04 G_WENDOL_05 G_DORLAN_01 G_DORLAN_02
        G_DORLAN_03 G_DORLAN_04 G_DORLAN_05 R_WINNER_01 R_WINNER_02 R_WINNER_03 R_WINNER_04 R_WINNER_05)
-status=0
 start=$(date +%s)
+# One level at one frame rate: solve, replay through the command line, check the dump.
+prove() {
+  local k=$1 fps=$2 room=${rooms[$(($1 - 1))]}
+  local script="$work/$room-$fps.txt" log="$work/log-$k-$fps" dump="$work/dump-$k-$fps.json"
+  if ! timeout 300 "$solve" "$k" --fps "$fps" --out "$script" 2>"$log"; then
+    echo "FAIL $room $fps fps: $(cat "$log")"; return 1
+  fi
+  mkdir -p "$work/data-$k-$fps"
+  timeout 300 "$game" --headless --data-dir "$work/data-$k-$fps" --room "$room" --set nivelentra="$k" \
+    --set levelxd="$k" --set fraps="$fps" --script "$script" --dump "$dump"
+  if grep -q '"O_LEVEL_COMPLETED"' "$dump" &&
+     python3 -c "import json,sys; sys.exit(0 if json.load(open('$dump'))['globals']['nlvl'][$k] == 1 else 1)"; then
+    echo "ok   $(cat "$log")"
+  else
+    echo "FAIL $room $fps fps: the replay did not reach the finish"; return 1
+  fi
+}
+# As many at once as there are cores; each writes its own files and its own result line.
 for k in $(seq 1 31); do
-  room=${rooms[$((k - 1))]}
   for fps in 30 60; do
-    script="$work/$room-$fps.txt"
-    if ! timeout 300 "$solve" "$k" --fps "$fps" --out "$script" 2>"$work/log"; then
-      echo "FAIL $room $fps fps: $(cat "$work/log")"; status=1; continue
-    fi
-    mkdir -p "$work/data-$k-$fps"
-    timeout 300 "$game" --headless --data-dir "$work/data-$k-$fps" --room "$room" --set nivelentra="$k" \
-      --set levelxd="$k" --set fraps="$fps" --script "$script" --dump "$work/dump.json"
-    if grep -q '"O_LEVEL_COMPLETED"' "$work/dump.json" &&
-       python3 -c "import json,sys; sys.exit(0 if json.load(open('$work/dump.json'))['globals']['nlvl'][$k] == 1 else 1)"; then
-      echo "ok   $(cat "$work/log")"
-    else
-      echo "FAIL $room $fps fps: the replay did not reach the finish"; status=1
-    fi
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+    prove "$k" "$fps" >"$work/result-$k-$fps" 2>&1 &
+  done
+done
+wait
+# A proof passed only if it said so: a result without its "ok" line is a failure too.
+status=0
+for k in $(seq 1 31); do
+  for fps in 30 60; do
+    cat "$work/result-$k-$fps"
+    grep -q '^ok ' "$work/result-$k-$fps" || status=1
   done
 done
 echo "levels: $(( $(date +%s) - start )) s for 31 levels at 30 and 60 fps"

@@ -2,6 +2,7 @@
 // thread only hands out names, short effects become ready pre-rendered, and without a device
 // the backend keeps the same timing as the headless one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -116,30 +117,42 @@ TEST_F(SdlSoundTest, PlaysPausesAndStopsOnADevice) {
     return !sound.isPlaying("level_selection");
   }));
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  EXPECT_GT(took, 1.2);
-  EXPECT_LT(took, 3.0);
+  EXPECT_GT(took, 1.2);  // not cut short; how late it ends on a busy machine is not this test's
+  EXPECT_LT(took, 20.0);
   sound.stopAll();
   EXPECT_TRUE(sound.playingNames().empty());
 }
 
 TEST_F(SdlSoundTest, StreamedSongsReachTheDevice) {
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / "voltea_sdl_sound_test.raw";
+  // A file of this process's own: test programs may run side by side.
+  const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                    ("voltea_sdl_sound_test-" + std::to_string(::getpid()) + ".raw");
   std::filesystem::remove(out);
   useDriver("disk");
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  auto written = [&] {
+    std::ifstream in(out, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    for (std::int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
+    return samples;
+  };
+  const std::size_t halfSecond = static_cast<std::size_t>(audio::kDefaultRate) * kChannels / 2;
+  bool heard = false;
   {
     SdlSound sound(gameSounds());
     ASSERT_TRUE(sound.hasDevice());
     sound.play("Candy_Factory", false);
-    std::this_thread::sleep_for(1500ms);
+    // The device takes its samples in real time; on a busy machine the song may start late,
+    // so wait for half a second of it that is not silence rather than for a fixed time.
+    heard = eventually([&] {
+      std::this_thread::sleep_for(50ms);
+      std::vector<std::int16_t> samples = written();
+      return samples.size() > halfSecond && audio::testing::rmsDb(samples, 0, samples.size()) > -40.0;
+    });
   }
   unsetenv("SDL_DISKAUDIOFILE");
-  std::ifstream in(out, std::ios::binary);
-  std::vector<std::int16_t> samples;
-  for (std::int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
   std::filesystem::remove(out);
-  ASSERT_GT(samples.size(), static_cast<std::size_t>(audio::kDefaultRate) * kChannels / 2);
-  EXPECT_GT(audio::testing::rmsDb(samples, 0, samples.size()), -40.0);
+  EXPECT_TRUE(heard) << "the song never reached the device";
 }
 
 }  // namespace

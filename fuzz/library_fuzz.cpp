@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!p[4].empty()) files.write(kLoggedFile, "");
 
   std::vector<std::string> names = readLevelList(files);
-  long long amount = readLevelAmount(files);
+  FUZZ_CHECK(readLevelAmount(files) >= 0);  // a count that is not one reads as 0
   for (const std::string& n : names) FUZZ_CHECK(!n.empty() && n.find('\n') == std::string::npos);
 
   if (std::optional<LinkedIds> ids = readLinkedIds(files)) {
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       names.push_back("fuzzed");
       FUZZ_CHECK(after == names);
     }
-    FUZZ_CHECK(readLevelAmount(files) == (amount == LLONG_MAX ? amount : amount + 1));
+    // The count written always follows the list, whatever the count file said before.
+    FUZZ_CHECK(readLevelAmount(files) == static_cast<long long>(after.size()));
   }
   if (!names.empty()) {
     std::string gone = names.front();

@@ -437,8 +437,12 @@ std::string SnapshotCodec::sealParts(const World& w, std::array<std::string_view
   uint64_t signature = contentSignature(w);
   std::memcpy(p + 12, &signature, 8);
   std::memcpy(p + 20, &length, 8);
-  std::memcpy(p + start, parts[0].data(), parts[0].size());
-  std::memcpy(p + start + parts[0].size(), parts[1].data(), parts[1].size());
+  size_t at = start;
+  for (std::string_view part : parts) {
+    if (part.empty()) continue;  // an empty view may have no data pointer at all
+    std::memcpy(p + at, part.data(), part.size());
+    at += part.size();
+  }
   uint64_t sum = checksum(p + start, length);
   std::memcpy(p + start + length, &sum, 8);
   return file;

@@ -292,10 +292,5 @@ bool DiskFiles::rename(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool DiskFiles::makePrivate(const std::string& name) {
-  if (!validName(name)) return false;
-  flush();
-  return ::chmod(full(name).c_str(), 0600) == 0;
-}
 
 }  // namespace voltea

@@ -70,8 +70,6 @@ class DiskFiles final : public Files {
   // Waits until every background write has reached the disk.
   void flush() const;
 
-  // Restricts a file to its owner (login state); false where unsupported.
-  bool makePrivate(const std::string& name);
 
   // Temporary files of writes that a kill or a power loss cut short, in the data folder and
   // its subfolders: removed at start-up. Returns how many went.

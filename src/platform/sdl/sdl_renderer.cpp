@@ -1,14 +1,12 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include <atomic>
-#include <thread>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/engine/checked_cast.h"
 #include "platform/engine/input.h"
-#include "platform/sdl/sdl_art_canvas.h"
 
 namespace voltea {
 
@@ -31,88 +29,21 @@ Letterbox Letterbox::fit(int outputWidth, int outputHeight) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const SpriteRegistry& sprites, SdlText& text)
-    : sdl_(sdl), sprites_(sprites), text_(text) {
+    : sdl_(sdl), sprites_(sprites), text_(text), atlas_(sdl, sprites, &text) {
   verts_.reserve(512);
   indices_.reserve(1536);
   points_.reserve(256);
 }
 
-SdlRenderer::~SdlRenderer() {
-  for (auto& frames : textures_)
-    for (SDL_Texture* t : frames)
-      if (t) SDL_DestroyTexture(t);
-}
-
-double SdlRenderer::paintScale(int width, int height, int maxTexture) {
-  int side = std::max(width, height);
-  double scale = side <= 160 ? 2.0 : side <= 400 ? 1.5 : 1.0;
-  if (maxTexture > 0) scale = std::min(scale, double(maxTexture) / std::max(1, side));
-  return scale;
-}
+SdlRenderer::~SdlRenderer() = default;
 
 int SdlRenderer::loadSprites(std::string* error) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(sdl_, &info);
-  int maxTexture = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
-                            info.max_texture_height > 0 ? info.max_texture_height : 8192);
-  for (auto& frames : textures_)
-    for (SDL_Texture* t : frames)
-      if (t) SDL_DestroyTexture(t);
-  textures_.assign(sprites_.size(), {});
-  // Painting is pure computation: spread the frames over the cores, then make the textures
-  // here, on the thread that owns the renderer.
-  struct Job {
-    size_t sprite = 0;
-    int frame = 0;
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-  };
-  std::vector<Job> jobs;
-  for (size_t i = 0; i < sprites_.size(); ++i) {
-    const SpriteDef& def = sprites_.at(int(i));
-    if (!def.paint) continue;
-    textures_[i].assign(size_t(std::max(1, def.frames)), nullptr);
-    for (int f = 0; f < std::max(1, def.frames); ++f) {
-      Job job;
-      job.sprite = i;
-      job.frame = f;
-      jobs.push_back(std::move(job));
-    }
-  }
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
-      Job& job = jobs[j];
-      const SpriteDef& def = sprites_.at(int(job.sprite));
-      RasterCanvas canvas(def.width, def.height, paintScale(def.width, def.height, maxTexture), &text_);
-      def.paint(canvas, job.frame);
-      canvas.toRgba(job.rgba);
-      job.w = canvas.pixelWidth();
-      job.h = canvas.pixelHeight();
-    }
-  };
-  unsigned helpers = std::min(7u, std::max(1u, std::thread::hardware_concurrency()) - 1);
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
-  work();
-  for (auto& t : threads) t.join();
-
-  int painted = 0;
-  for (Job& job : jobs) {
-    const SpriteDef& def = sprites_.at(int(job.sprite));
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, job.w, job.h);
-    if (!t) {
-      if (error) *error = "texture for " + def.name + ": " + SDL_GetError();
-      continue;
-    }
-    SDL_UpdateTexture(t, nullptr, job.rgba.data(), job.w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    textures_[job.sprite][size_t(job.frame)] = t;
-    ++painted;
-    std::vector<uint8_t>().swap(job.rgba);
-  }
-  return painted;
+  atlas_.clear();
+  if (error && !atlas_.error().empty()) *error = atlas_.error();
+  int pictures = 0;
+  for (size_t i = 0; i < sprites_.size(); ++i)
+    if (sprites_.at(int(i)).paint) ++pictures;
+  return pictures;
 }
 
 // ---- Frame and views -------------------------------------------------------------------
@@ -172,15 +103,28 @@ void SdlRenderer::beginScreen() {
   screenMode_ = true;
 }
 
+// For the start-up benchmark: the wall-clock time of the first picture shown, when asked for.
+void SdlRenderer::traceFirstFrame() {
+  if (!SDL_getenv("VOLTEA_TRACE_FIRST_FRAME")) return;
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::fprintf(stderr, "voltea: first frame at %.6f\n", std::chrono::duration<double>(now).count());
+}
+
 void SdlRenderer::endFrame() {
   text_.endFrame();
   SDL_RenderPresent(sdl_);
+  if (presented_++ == 0) traceFirstFrame();
+  atlas_.nextFrame();
+  if (!atlasErrorShown_ && !atlas_.error().empty()) {
+    std::fprintf(stderr, "voltea: %s (drawn as nothing)\n", atlas_.error().c_str());
+    atlasErrorShown_ = true;
+  }
 }
 
 void SdlRenderer::drawBackground(const BackgroundLayer& layer, int roomWidth, int roomHeight) {
   if (!layer.visible || !sprites_.valid(layer.sprite)) return;
-  const auto& frames = textures_[size_t(layer.sprite)];
-  if (frames.empty() || !frames[0]) return;
+  FrameTexture tex = atlas_.frame(layer.sprite, 0);
+  if (!tex.texture) return;
   const SpriteDef& def = sprites_.at(layer.sprite);
   double pw = layer.stretch ? roomWidth : def.width, ph = layer.stretch ? roomHeight : def.height;
   if (pw <= 0 || ph <= 0) return;
@@ -204,7 +148,7 @@ void SdlRenderer::drawBackground(const BackgroundLayer& layer, int roomWidth, in
     for (int i = i0; i <= i1; ++i) {
       double x = layer.x + i * pw, y = layer.y + j * ph;
       double xy[8] = {x, y, x + pw, y, x + pw, y + ph, x, y + ph};
-      quad(frames[0], xy, kFullUv, layer.blend, layer.alpha);
+      quad(tex, xy, layer.blend, layer.alpha);
     }
 }
 
@@ -234,18 +178,22 @@ void SdlRenderer::quad(SDL_Texture* tex, const double (&xy)[8], const float (&uv
   ++quads_;
 }
 
+void SdlRenderer::quad(const FrameTexture& tex, const double (&xy)[8], Color color, double alpha) {
+  const float uv[8] = {tex.u0, tex.v0, tex.u1, tex.v0, tex.u1, tex.v1, tex.u0, tex.v1};
+  quad(tex.texture, xy, uv, color, alpha);
+}
+
 void SdlRenderer::drawSprite(int sprite, double frame, double x, double y, double xscale,
                              double yscale, double angle, Color blend, double alpha) {
   if (!sprites_.valid(sprite) || alpha <= 0) return;
-  const auto& frames = textures_[size_t(sprite)];
-  if (frames.empty()) return;
-  int n = int(frames.size());
+  const SpriteDef& def = sprites_.at(sprite);
+  if (!def.paint) return;
+  int n = std::max(1, def.frames);
   double fl = std::floor(frame);
   int f = std::isfinite(fl) ? int(std::fmod(fl, n)) : 0;
   if (f < 0) f += n;
-  SDL_Texture* tex = frames[size_t(f)];
-  if (!tex) return;
-  const SpriteDef& def = sprites_.at(sprite);
+  FrameTexture tex = atlas_.frame(sprite, f);
+  if (!tex.texture) return;
   double l = -def.originX * xscale, r = (def.width - def.originX) * xscale;
   double t = -def.originY * yscale, b = (def.height - def.originY) * yscale;
   double xy[8] = {l, t, r, t, r, b, l, b};
@@ -258,7 +206,7 @@ void SdlRenderer::drawSprite(int sprite, double frame, double x, double y, doubl
     }
   }
   for (int i = 0; i < 4; ++i) xy[i * 2] += x, xy[i * 2 + 1] += y;
-  quad(tex, xy, kFullUv, blend, alpha);
+  quad(tex, xy, blend, alpha);
 }
 
 void SdlRenderer::drawText(double x, double y, std::string_view text, const TextStyle& style) {

@@ -1,5 +1,5 @@
 #pragma once
-// The window's renderer: every sprite frame painted once into a texture at start-up, then
+// The window's renderer: sprite frames painted into atlas textures when first drawn, then
 // drawn as textured quads through the current view and the letterbox of the window.
 #include <SDL2/SDL.h>
 
@@ -11,6 +11,7 @@
 #include "platform/engine/world.h"
 #include "platform/services/renderer.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sprite_atlas.h"
 
 namespace voltea {
 
@@ -30,11 +31,11 @@ class SdlRenderer final : public Renderer, public DrawTarget {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Paints every sprite of the registry into textures. Returns the number of frames painted;
-  // a sprite whose texture cannot be made is drawn as nothing (reported in `error`).
+  // Forgets every painted frame: frames are painted when first drawn. Returns the number of
+  // sprites that have a picture. A frame whose texture cannot be made is drawn as nothing (the
+  // first such failure is written to standard error).
   int loadSprites(std::string* error = nullptr);
-  // Texture pixels per frame pixel for a sprite of this size.
-  static double paintScale(int width, int height, int maxTexture);
+  const SpriteAtlas& atlas() const { return atlas_; }
 
   // ---- DrawTarget: one frame ----------------------------------------------------------
   void beginFrame(Color background) override;
@@ -75,6 +76,7 @@ class SdlRenderer final : public Renderer, public DrawTarget {
   void strokePolygon(const Vec2* points, size_t n, double width, Color color, double alpha);
   void quad(SDL_Texture* tex, const double (&xy)[8], const float (&uv)[8], Color color,
             double alpha);
+  void quad(const FrameTexture& tex, const double (&xy)[8], Color color, double alpha);
   bool offClip(const float* xs, const float* ys, int n) const;
   void ellipsePoints(double cx, double cy, double rx, double ry);
   void roundRectPoints(double x1, double y1, double x2, double y2, double radius);
@@ -82,7 +84,11 @@ class SdlRenderer final : public Renderer, public DrawTarget {
   SDL_Renderer* sdl_;
   const SpriteRegistry& sprites_;
   SdlText& text_;
-  std::vector<std::vector<SDL_Texture*>> textures_;  // by sprite, by frame
+  void traceFirstFrame();
+
+  SpriteAtlas atlas_;
+  bool atlasErrorShown_ = false;
+  uint64_t presented_ = 0;
   Letterbox box_;
   Affine m_;
   double unitScale_ = 1;  // window pixels per room pixel in the current view

@@ -29,7 +29,7 @@ Letterbox Letterbox::fit(int outputWidth, int outputHeight) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const SpriteRegistry& sprites, SdlText& text)
-    : sdl_(sdl), sprites_(sprites), text_(text), atlas_(sdl, sprites, &text) {
+    : sdl_(sdl), sprites_(sprites), text_(text), atlas_(sdl, sprites, &text), shapes_(sprites) {
   verts_.reserve(512);
   indices_.reserve(1536);
   points_.reserve(256);
@@ -123,11 +123,12 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::drawBackground(const BackgroundLayer& layer, int roomWidth, int roomHeight) {
   if (!layer.visible || !sprites_.valid(layer.sprite)) return;
-  FrameTexture tex = atlas_.frame(layer.sprite, 0);
-  if (!tex.texture) return;
   const SpriteDef& def = sprites_.at(layer.sprite);
   double pw = layer.stretch ? roomWidth : def.width, ph = layer.stretch ? roomHeight : def.height;
   if (pw <= 0 || ph <= 0) return;
+  double shown = unitScale_ * std::max(pw / std::max(1, def.width), ph / std::max(1, def.height));
+  FrameTexture tex = atlas_.frame(layer.sprite, 0, shown);
+  if (!tex.texture) return;
   // The room rectangle the current view can show (turned views show a larger one).
   double a = degToRad(view_.angle), co = std::abs(std::cos(a)), si = std::abs(std::sin(a));
   double hw = (view_.w * co + view_.h * si) / 2, hh = (view_.w * si + view_.h * co) / 2;
@@ -192,7 +193,11 @@ void SdlRenderer::drawSprite(int sprite, double frame, double x, double y, doubl
   double fl = std::floor(frame);
   int f = std::isfinite(fl) ? int(std::fmod(fl, n)) : 0;
   if (f < 0) f += n;
-  FrameTexture tex = atlas_.frame(sprite, f);
+  if (const ShapeFrame* shapes = shapes_.frame(sprite, f)) {
+    drawShapes(*shapes, def, x, y, xscale, yscale, angle, blend, alpha);
+    return;
+  }
+  FrameTexture tex = atlas_.frame(sprite, f, unitScale_ * std::max(std::abs(xscale), std::abs(yscale)));
   if (!tex.texture) return;
   double l = -def.originX * xscale, r = (def.width - def.originX) * xscale;
   double t = -def.originY * yscale, b = (def.height - def.originY) * yscale;
@@ -207,6 +212,27 @@ void SdlRenderer::drawSprite(int sprite, double frame, double x, double y, doubl
   }
   for (int i = 0; i < 4; ++i) xy[i * 2] += x, xy[i * 2 + 1] += y;
   quad(tex, xy, blend, alpha);
+}
+
+void SdlRenderer::drawShapes(const ShapeFrame& shapes, const SpriteDef& def, double x, double y,
+                             double xscale, double yscale, double angle, Color blend,
+                             double alpha) {
+  double a = degToRad(angle), co = std::cos(a), si = std::sin(a);
+  float k = float(std::clamp(alpha, 0.0, 1.0));
+  verts_.clear();
+  for (const ShapeVertex& v : shapes.vertices) {
+    double lx = (v.x - def.originX) * xscale, ly = (v.y - def.originY) * yscale;
+    double rx = x + lx * co + ly * si, ry = y - lx * si + ly * co;
+    auto channel = [](float c, uint8_t mod) {
+      return static_cast<uint8_t>(std::lround(std::clamp(c, 0.f, 1.f) * mod));
+    };
+    SDL_Color col{channel(v.r, blend.r), channel(v.g, blend.g), channel(v.b, blend.b),
+                  channel(v.a * k, 255)};
+    verts_.push_back(SDL_Vertex{{m_.px(rx, ry), m_.py(rx, ry)}, col, {0, 0}});
+  }
+  SDL_RenderGeometry(sdl_, nullptr, verts_.data(), int(verts_.size()), shapes.indices.data(),
+                     int(shapes.indices.size()));
+  ++quads_;
 }
 
 void SdlRenderer::drawText(double x, double y, std::string_view text, const TextStyle& style) {

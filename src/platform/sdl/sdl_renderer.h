@@ -11,6 +11,7 @@
 #include "platform/engine/world.h"
 #include "platform/services/renderer.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/shape_frames.h"
 #include "platform/sdl/sprite_atlas.h"
 
 namespace voltea {
@@ -85,8 +86,11 @@ class SdlRenderer final : public Renderer, public DrawTarget {
   const SpriteRegistry& sprites_;
   SdlText& text_;
   void traceFirstFrame();
+  void drawShapes(const ShapeFrame& shapes, const SpriteDef& def, double x, double y,
+                  double xscale, double yscale, double angle, Color blend, double alpha);
 
   SpriteAtlas atlas_;
+  ShapeFrames shapes_;
   bool atlasErrorShown_ = false;
   uint64_t presented_ = 0;
   Letterbox box_;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_window.h"
 
+#include "platform/sdl/sdl_render_choice.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace voltea {
@@ -45,8 +46,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, bool hidden
                                    kScreenWidth, kScreenHeight, flags);
   if (!w) return fail("cannot open the window");
   SDL_SetWindowMinimumSize(w, kScreenWidth / 4, kScreenHeight / 4);
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
-  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* r = createGameRenderer(w);
   if (!r) {
     SDL_DestroyWindow(w);
     return fail("cannot create a renderer");

@@ -1,6 +1,7 @@
 #include "platform/sdl/sprite_atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/sdl/cairo_canvas.h"
@@ -31,9 +32,11 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* sdl, const SpriteRegistry& sprites, Glyph
 
 SpriteAtlas::~SpriteAtlas() { clear(); }
 
-double SpriteAtlas::paintScale(int width, int height, int maxTexture) {
+double SpriteAtlas::paintScale(int width, int height, int maxTexture, double shown) {
   int side = std::max(width, height);
-  double scale = side <= 160 ? 2.0 : side <= 400 ? 1.5 : 1.0;
+  double most = side <= 160 ? 2.0 : side <= 400 ? 1.5 : 1.0;
+  double wanted = std::isfinite(shown) ? std::ceil(std::min(shown, 8.0) * 2 - 1e-6) / 2 : 1.0;
+  double scale = std::clamp(wanted, 1.0, most);
   if (maxTexture > 0) scale = std::min(scale, double(maxTexture) / std::max(1, side));
   return scale;
 }
@@ -45,7 +48,7 @@ void SpriteAtlas::clear() {
   resident_ = 0;
 }
 
-FrameTexture SpriteAtlas::frame(int sprite, int frame) {
+FrameTexture SpriteAtlas::frame(int sprite, int frame, double shown) {
   if (!sprites_.valid(sprite) || frame < 0) return {};
   const SpriteDef& def = sprites_.at(sprite);
   if (!def.paint || frame >= std::max(1, def.frames)) return {};
@@ -55,7 +58,11 @@ FrameTexture SpriteAtlas::frame(int sprite, int frame) {
   if (slot.failed) return {};
   bool live = slot.unit >= 0 && units_[size_t(slot.unit)].texture &&
               units_[size_t(slot.unit)].generation == slot.generation;
-  if (!live && !paint(sprite, frame, slot)) {
+  double scale = paintScale(def.width, def.height, maxTexture_, shown);
+  // Shown larger than painted: painted again, finer. Never coarser, so no flicker between two.
+  if (live && scale > slot.scale) live = false;
+  else if (live) scale = slot.scale;
+  if (!live && !paint(sprite, frame, scale, slot)) {
     slot.failed = true;
     return {};
   }
@@ -63,9 +70,9 @@ FrameTexture SpriteAtlas::frame(int sprite, int frame) {
   return slot.where;
 }
 
-bool SpriteAtlas::paint(int sprite, int frame, Slot& slot) {
+bool SpriteAtlas::paint(int sprite, int frame, double scale, Slot& slot) {
   const SpriteDef& def = sprites_.at(sprite);
-  CairoCanvas canvas(def.width, def.height, paintScale(def.width, def.height, maxTexture_), glyphs_);
+  CairoCanvas canvas(def.width, def.height, scale, glyphs_);
   if (!canvas.ok()) {
     if (error_.empty()) error_ = "no memory to paint " + def.name;
     return false;
@@ -104,6 +111,7 @@ bool SpriteAtlas::paint(int sprite, int frame, Slot& slot) {
   std::vector<uint32_t>().swap(pixels_);  // a large frame's copy is not kept once uploaded
   slot.unit = unit;
   slot.generation = u.generation;
+  slot.scale = scale;
   slot.where = FrameTexture{u.texture, float(x + g) / u.width, float(y + g) / u.height,
                             float(x + g + w) / u.width, float(y + g + h) / u.height};
   return true;

@@ -33,12 +33,14 @@ class SpriteAtlas {
   SpriteAtlas(const SpriteAtlas&) = delete;
   SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-  // Texture pixels per frame pixel for a sprite of this size.
-  static double paintScale(int width, int height, int maxTexture);
+  // Texture pixels per frame pixel for a sprite of this size shown at `shown` window pixels per
+  // frame pixel: enough for that, in steps of a half, never more than large art needs.
+  static double paintScale(int width, int height, int maxTexture, double shown = 2);
 
-  // The texture of one frame (0 <= frame < the sprite's frames), painted on first use. A null
-  // texture when the sprite paints nothing or its texture could not be made (see error()).
-  FrameTexture frame(int sprite, int frame);
+  // The texture of one frame (0 <= frame < the sprite's frames), painted on first use and again
+  // when it is shown larger than it was painted for. A null texture when the sprite paints
+  // nothing or its texture could not be made (see error()).
+  FrameTexture frame(int sprite, int frame, double shown = 1);
   // Starts a new drawn frame: textures used in it are not given back until the next one.
   void nextFrame() { ++clock_; }
   // Gives back every texture.
@@ -67,10 +69,11 @@ class SpriteAtlas {
     int unit = -1;
     uint32_t generation = 0;
     FrameTexture where;
+    double scale = 0;  // texture pixels per frame pixel it was painted at
     bool failed = false;
   };
 
-  bool paint(int sprite, int frame, Slot& slot);
+  bool paint(int sprite, int frame, double scale, Slot& slot);
   int makeTexture(int width, int height, bool shared);
   bool place(int width, int height, int& unit, int& x, int& y);
   bool placeOn(Unit& u, int width, int height, int& x, int& y);

@@ -121,13 +121,14 @@ TEST_F(SpriteAtlasTest, EveryFrameReadsBackAsPainted) {
 
 TEST_F(SpriteAtlasTest, ShownLargerIsPaintedFinerAndStaysSo) {
   SpriteAtlas atlas(sdl_, sprites_, nullptr);
+  EXPECT_EQ(texelsAcross(atlas.frame(pattern_, 0, 0.5)), 10);  // shown small, painted small
   EXPECT_EQ(texelsAcross(atlas.frame(pattern_, 0, 1.0)), 20);
   EXPECT_EQ(texelsAcross(atlas.frame(pattern_, 0, 1.3)), 30);
   FrameTexture fine = atlas.frame(pattern_, 0, 2.0);
   EXPECT_EQ(texelsAcross(fine), 40);
   EXPECT_EQ(texelsAcross(atlas.frame(pattern_, 0, 5.0)), 40);  // small art stops at twice
   EXPECT_EQ(texelsAcross(atlas.frame(pattern_, 0, 1.0)), 40);
-  EXPECT_EQ(atlas.framesPainted(), 3);
+  EXPECT_EQ(atlas.framesPainted(), 4);
   EXPECT_LE(differenceFromPainted(fine, pattern_, 0, 2), 1);
 }
 
@@ -163,8 +164,8 @@ TEST(SpriteAtlasScale, PaintedForTheSizeShownWithinTheArtsLimit) {
     double shown, scale;
   } cases[] = {
       {50, 50, 8192, 1.0, 1.0},  {50, 50, 8192, 1.44, 1.5}, {50, 50, 8192, 3.0, 2.0},
-      {50, 50, 8192, 0.3, 1.0},  {300, 100, 8192, 3.0, 1.5}, {889, 500, 8192, 2.0, 1.0},
-      {50, 50, 8192, NAN, 1.0},  {10000, 20, 8192, 1.0, 0.8192},
+      {100, 100, 8192, 0.4, 0.5}, {100, 100, 8192, 0.01, 0.25}, {300, 100, 8192, 3.0, 1.5},
+      {889, 500, 8192, 2.0, 1.0}, {50, 50, 8192, NAN, 1.0},      {10000, 20, 8192, 1.0, 0.8192},
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(SpriteAtlas::paintScale(c.w, c.h, c.maxTexture, c.shown), c.scale)

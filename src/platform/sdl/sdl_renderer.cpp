@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/engine/checked_cast.h"
 #include "platform/engine/input.h"
@@ -33,6 +34,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, const SpriteRegistry& sprites, SdlTe
   verts_.reserve(512);
   indices_.reserve(1536);
   points_.reserve(256);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software";
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -180,8 +183,48 @@ void SdlRenderer::quad(SDL_Texture* tex, const double (&xy)[8], const float (&uv
 }
 
 void SdlRenderer::quad(const FrameTexture& tex, const double (&xy)[8], Color color, double alpha) {
+  if (software_ && turnedCopy(tex, xy, color, alpha)) return;
   const float uv[8] = {tex.u0, tex.v0, tex.u1, tex.v0, tex.u1, tex.v1, tex.u0, tex.v1};
   quad(tex.texture, xy, uv, color, alpha);
+}
+
+// SDL's software renderer samples triangles at the nearest texel, which leaves a turned picture
+// ragged; its turned copy filters. Straight pictures gain nothing from it and keep the triangles.
+bool SdlRenderer::turnedCopy(const FrameTexture& tex, const double (&xy)[8], Color color,
+                             double alpha) {
+  double px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    px[i] = m_.px(xy[i * 2], xy[i * 2 + 1]);
+    py[i] = m_.py(xy[i * 2], xy[i * 2 + 1]);
+  }
+  double ux = px[1] - px[0], uy = py[1] - py[0];  // along the picture's top edge
+  double vx = px[3] - px[0], vy = py[3] - py[0];  // down its left edge
+  double w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+  if (w < 1 || h < 1 || std::abs(ux * vx + uy * vy) > 1e-3 * w * h) return false;  // not a rectangle
+  bool mirrored = ux * vy - uy * vx < 0;
+  double ax = mirrored ? -ux : ux, ay = mirrored ? -uy : uy;
+  double angle = std::atan2(ay, ax) * 180 / kPi;
+  double turn = std::fmod(std::abs(angle), 90.0);
+  if (turn < 0.5 || turn > 89.5) return false;
+  float xs[4] = {float(px[0]), float(px[1]), float(px[2]), float(px[3])};
+  float ys[4] = {float(py[0]), float(py[1]), float(py[2]), float(py[3])};
+  if (offClip(xs, ys, 4)) return true;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex.texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  SDL_Rect src{int(std::lround(tex.u0 * tw)), int(std::lround(tex.v0 * th)),
+               int(std::lround((tex.u1 - tex.u0) * tw)), int(std::lround((tex.v1 - tex.v0) * th))};
+  double cx = (px[0] + px[2]) / 2, cy = (py[0] + py[2]) / 2;
+  SDL_FRect dst{float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
+  SDL_Color col = vertexColor(color, alpha);
+  SDL_SetTextureColorMod(tex.texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex.texture, col.a);
+  int r = SDL_RenderCopyExF(sdl_, tex.texture, &src, &dst, angle, nullptr,
+                            mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex.texture, 255);
+  if (r != 0) return false;
+  ++quads_;
+  return true;
 }
 
 void SdlRenderer::drawSprite(int sprite, double frame, double x, double y, double xscale,

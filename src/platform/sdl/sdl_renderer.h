@@ -78,6 +78,7 @@ class SdlRenderer final : public Renderer, public DrawTarget {
   void quad(SDL_Texture* tex, const double (&xy)[8], const float (&uv)[8], Color color,
             double alpha);
   void quad(const FrameTexture& tex, const double (&xy)[8], Color color, double alpha);
+  bool turnedCopy(const FrameTexture& tex, const double (&xy)[8], Color color, double alpha);
   bool offClip(const float* xs, const float* ys, int n) const;
   void ellipsePoints(double cx, double cy, double rx, double ry);
   void roundRectPoints(double x1, double y1, double x2, double y2, double radius);
@@ -99,6 +100,7 @@ class SdlRenderer final : public Renderer, public DrawTarget {
   SDL_Rect clip_{0, 0, 0, 0};
   ViewState view_;
   bool screenMode_ = false;
+  bool software_ = false;  // SDL's own renderer, on the CPU
   int quads_ = 0;
   // Scratch buffers, kept between frames so drawing allocates nothing once warm.
   std::vector<SDL_Vertex> verts_;

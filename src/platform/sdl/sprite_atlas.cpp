@@ -35,8 +35,11 @@ SpriteAtlas::~SpriteAtlas() { clear(); }
 double SpriteAtlas::paintScale(int width, int height, int maxTexture, double shown) {
   int side = std::max(width, height);
   double most = side <= 160 ? 2.0 : side <= 400 ? 1.5 : 1.0;
-  double wanted = std::isfinite(shown) ? std::ceil(std::min(shown, 8.0) * 2 - 1e-6) / 2 : 1.0;
-  double scale = std::clamp(wanted, 1.0, most);
+  // Halves above full size, quarters below it: a picture shown small is painted small rather
+  // than thinned out by the filter, which has no smaller copies to read from.
+  double s = std::isfinite(shown) ? std::clamp(shown, 0.25, 8.0) : 1.0;
+  double wanted = s >= 1 ? std::ceil(s * 2 - 1e-6) / 2 : std::ceil(s * 4 - 1e-6) / 4;
+  double scale = std::min(wanted, most);
   if (maxTexture > 0) scale = std::min(scale, double(maxTexture) / std::max(1, side));
   return scale;
 }

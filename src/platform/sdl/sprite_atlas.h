@@ -34,7 +34,7 @@ class SpriteAtlas {
   SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
   // Texture pixels per frame pixel for a sprite of this size shown at `shown` window pixels per
-  // frame pixel: enough for that, in steps of a half, never more than large art needs.
+  // frame pixel: enough for that, in steps, never more than large art needs.
   static double paintScale(int width, int height, int maxTexture, double shown = 2);
 
   // The texture of one frame (0 <= frame < the sprite's frames), painted on first use and again

@@ -3,18 +3,21 @@
 # dummy audio driver: start-up, main menu, level select, a level played with flips (deaths and
 # restarts included), pause, the Extras screen and the level editor.
 #
-#   bench/memory/window_memory.sh [--game PATH] [--shots DIR] [--max-rss-mb N] [--max-first-frame-s S]
+#   bench/memory/window_memory.sh [--game PATH] [--shots DIR] [--quick] [--max-rss-mb N]
+#                                 [--max-first-frame-s S]
 #
+# --quick walks the same screens with less time on each (for the test of the same name).
 # Prints peak_rss_mb, first_frame_s and the load average. With a bound given, exits 1 when a
 # figure is over it. Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 game="$here/../../build/release/voltea"
-shots="" max_rss="" max_first=""
+shots="" max_rss="" max_first="" quick=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) game=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
+    --quick) quick=1; shift ;;
     --max-rss-mb) max_rss=$2; shift 2 ;;
     --max-first-frame-s) max_first=$2; shift 2 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
@@ -60,11 +63,12 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "${3:-0.
 key() { xdotool key "$1"; sleep "${2:-0.3}"; }  # to the focused window, as a player types
 
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+if [ -n "$quick" ]; then levels=1 flips=6; else levels=5 flips=12; fi
 sleep 1.5; alive; shot menu
 click 444 225 1                                 # JUGAR: level select
-for _ in 1 2 3 4 5; do click 760 220 0.3; done  # a few levels on
+for _ in $(seq "$levels"); do click 760 220 0.3; done  # a few levels on
 click 444 210 2; alive                          # play it
-for _ in $(seq 12); do key space 0.3; done      # flips, a death and a restart
+for _ in $(seq "$flips"); do key space 0.3; done  # flips, a death and a restart
 shot level
 key Escape 0.8; shot pause
 key Escape 0.5; key Escape 1; alive             # back to the main menu

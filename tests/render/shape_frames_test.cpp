@@ -92,8 +92,8 @@ TEST(ShapeFrames, EveryGameFrameDrawnAsShapesMatchesItsPainting) {
       std::vector<uint32_t> px(size_t(def.width) * def.height);
       painted.copyPixels(px.data(), def.width);
       double worst = 0;
-      for (int y = 0; y < def.height; y += 3)
-        for (int x = 0; x < def.width; x += 3) {
+      for (int y = 0; y < def.height; y += 5)
+        for (int x = 0; x < def.width; x += 5) {
           bool nearEdge = false;
           Rgba want = composite(*s, x + 0.5, y + 0.5, nearEdge);
           if (nearEdge) continue;

@@ -1,10 +1,9 @@
 #include "menus/screen_decor.h"
 
-#include <string_view>
-
 #include "menus/screen_map.h"
 #include "platform/engine/world.h"
 #include "play/theme.h"
+#include "platform/services/text_layout.h"
 
 namespace voltea {
 
@@ -25,7 +24,7 @@ void O_TITULO::onDraw(Renderer& r) {
     bool logo = info->parent.empty();
     TextStyle title;
     // Long titles shrink so that they clear the back button.
-    title.size = logo ? 96 : std::string_view(info->title).size() > 14 ? 36 : 44;
+    title.size = logo ? 96 : fittingSize(r, info->title, 44, kTitleWidth, 20);
     title.align = TextAlign::Center;
     title.outlineWidth = logo ? 5 : 3;
     title.outline = info->accent;

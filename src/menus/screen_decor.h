@@ -12,6 +12,10 @@ class O_FONDO : public Instance {
   void onCreate() override;
 };
 
+// The width a screen's title may take, centred on the screen: clear of the back button at
+// the top left (which reaches x 160) and as far from the right edge.
+constexpr double kTitleWidth = 2 * (444.5 - 172);
+
 // Draws the screen's title and fixed texts in the outlined font.
 class O_TITULO : public Instance {
   VOLTEA_KIND(O_TITULO, 1071)

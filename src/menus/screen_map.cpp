@@ -14,10 +14,10 @@ constexpr Color kCyanA = Color::rgb(0x00B8E0), kMagentaA = Color::rgb(0xC0209F),
                 kRedA = Color::rgb(0xC02040), kVioletA = Color::rgb(0x7040E0);
 
 constexpr ScreenText kMainTexts[] = {
-    {444, 152, 20, "Un toque cambia la gravedad", TextAlign::Center, Color::rgb(0xB8C8FF)},
+    {444, 146, 20, "Un toque cambia la gravedad", TextAlign::Center, Color::rgb(0xB8C8FF)},
 };
 constexpr ScreenText kExtrasTexts[] = {
-    {444, 86, 22, "PACKS DE CREADORES", TextAlign::Center, Color::rgb(0xFFD870)},
+    {444, 80, 22, "PACKS DE CREADORES", TextAlign::Center, Color::rgb(0xFFD870)},
     {444, 206, 22, "NIVELES DE LOS JUGADORES", TextAlign::Center, Color::rgb(0x90F0FF)},
 };
 constexpr ScreenText kChallengeTexts[] = {
@@ -42,10 +42,10 @@ constexpr ScreenText kSettingsTexts[] = {
     {160, 274, 17, "Sin partículas ni decoraciones", TextAlign::Left, Color::rgb(0xA0A8C8)},
     {160, 330, 26, "PANTALLA COMPLETA", TextAlign::Left},
     {160, 364, 17, "Ocupa toda la pantalla", TextAlign::Left, Color::rgb(0xA0A8C8)},
-    {500, 150, 26, "MÚSICA", TextAlign::Left},
-    {500, 240, 26, "EFECTOS", TextAlign::Left},
-    {580, 350, 26, "SILENCIO", TextAlign::Left},
-    {580, 384, 17, "Sin música ni efectos", TextAlign::Left, Color::rgb(0xA0A8C8)},
+    {530, 150, 26, "MÚSICA", TextAlign::Left},
+    {530, 240, 26, "EFECTOS", TextAlign::Left},
+    {600, 350, 26, "SILENCIO", TextAlign::Left},
+    {600, 384, 17, "Sin música ni efectos", TextAlign::Left, Color::rgb(0xA0A8C8)},
 };
 constexpr ScreenText kThanksTexts[] = {
     {715, 160, 22, "Apoya a los creadores", TextAlign::Center, Color::rgb(0xFFE090)},

@@ -60,7 +60,7 @@ class CASILLA_MUTE : public CheckBox {
 class VolumeSlider : public Instance {
   VOLTEA_KIND(O_BARRA_VOLUMEN, 1055)
  public:
-  static constexpr double kHalfWidth = 150, kHalfHeight = 18;
+  static constexpr double kHalfWidth = 130, kHalfHeight = 18;
 
   void fields(FieldVisitor& v) override;
   void onStep() override;

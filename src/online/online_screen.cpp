@@ -80,8 +80,9 @@ void obj_pantalla_online::onDraw(Renderer& r) {
   // A list's first entry stands at y 80: its title keeps above it.
   bool list = s->layout == Layout::List;
   // Long titles (a search text) shrink so that they clear the back button.
-  style.size = fittingSize(r, title, list ? 34 : 44, kTitleWidth, 16);
-  if (r.textWidth(title, style.size) > kTitleWidth) title = cutToWidth(r, title, style.size, kTitleWidth);
+  double width = titleWidth(world());
+  style.size = fittingSize(r, title, list ? 34 : 44, width, 16);
+  if (r.textWidth(title, style.size) > width) title = cutToWidth(r, title, style.size, width);
   r.drawText(444.5, list ? 8 : 16 + (44 - style.size) / 2, title, style);
   const char* help = g.loggin == 1 && s->helpWhenLinked ? s->helpWhenLinked : s->help;
   if (!help) return;

@@ -251,7 +251,7 @@ void O_PRACTICE_KEYS::onDraw(Renderer& r) {
   double alpha = std::clamp((kSeconds + kFadeSeconds - shownFor_) / kFadeSeconds, 0.0, 1.0);
   bool touch = w.services().os == OsType::Android;
   TextStyle label;
-  label.size = 20;
+  label.size = 16;
   label.align = TextAlign::Center;
   label.outlineWidth = 3;
   label.outline = Color{10, 10, 30};
@@ -266,6 +266,7 @@ void O_PRACTICE_KEYS::onDraw(Renderer& r) {
   TextStyle line = label;
   line.size = 18;
   line.fill = Color{255, 255, 255};
+  line.outlineWidth = 2;
   r.drawText(437.5, 340, touch ? "Toca los diamantes para guardar un punto de control o quitarlo"
                                : "Z guarda un punto de control, X quita el último", line);
 }

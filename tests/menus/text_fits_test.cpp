@@ -120,7 +120,7 @@ TEST_F(TextFits, DialogsWrapTheirTextInsideThePanel) {
       {"error", false, {"Aceptar"}},
       {"¿Quieres borrar el nivel \"Mi nivel favorito de todos los tiempos\"? No se puede deshacer.", false, {"Sí", "No"}},
       {longWord, true, {"OK", "Cancelar"}},
-      {std::string(60, 'x') + " " + std::string(3000, 'y'), false, {"Aceptar"}},
+      {std::string(60, 'x') + " " + std::string(1500, 'y'), false, {"Aceptar"}},
   };
   for (const Case& c : cases) {
     DialogLayout d = layoutDialog(measure, c.text, c.field, c.labels);
@@ -130,6 +130,9 @@ TEST_F(TextFits, DialogsWrapTheirTextInsideThePanel) {
     for (const std::string& line : d.text.lines)
       EXPECT_LE(measure.textWidth(line, d.text.size), d.panel.right - d.panel.left - 40) << line;
     double textBottom = d.textTop + d.text.lines.size() * d.text.lineHeight;
+    // A text too long for any size ends its last line in an ellipsis rather than off the panel.
+    bool cut = c.text.size() > 1000;
+    EXPECT_EQ(d.text.lines.back().ends_with("…"), cut) << d.text.lines.back();
     ASSERT_EQ(d.buttons.size(), c.labels.size());
     for (size_t i = 0; i < d.buttons.size(); ++i) {
       EXPECT_TRUE(inside(d.buttons[i], d.panel));

@@ -6,7 +6,7 @@ namespace voltea {
 
 namespace {
 
-constexpr double kPanelWidth = 620, kPad = 30, kTextWidth = kPanelWidth - 2 * kPad;
+constexpr double kPanelWidth = 620, kNarrowest = 420, kPad = 30, kTextWidth = kPanelWidth - 2 * kPad;
 constexpr double kFieldHeight = 52, kButtonHeight = 52, kButtonWidth = 200, kGap = 22;
 constexpr double kMaxTextHeight = 250;  // the rest of the screen's 500 is padding, field and buttons
 
@@ -20,7 +20,15 @@ DialogLayout layoutDialog(const Renderer& r, std::string_view text, bool withFie
   double textHeight = d.text.lines.size() * d.text.lineHeight;
   double height = kPad + textHeight + kGap + (withField ? kFieldHeight + kGap : 0) + kButtonHeight + kPad;
   double top = std::max(10.0, 250 - height / 2);
-  d.panel = Rect{DialogLayout::kCentreX - kPanelWidth / 2, top, DialogLayout::kCentreX + kPanelWidth / 2, top + height};
+  // A short message gets a panel to its measure; a prompt keeps room for typing.
+  double width = kPanelWidth;
+  if (!withField) {
+    double widest = 0;
+    for (const std::string& line : d.text.lines) widest = std::max(widest, r.textWidth(line, d.text.size));
+    double buttons = labels.size() * kButtonWidth + (labels.size() > 1 ? (labels.size() - 1) * kGap * 2 : 0);
+    width = std::clamp(std::max(widest, buttons) + 2 * kPad, kNarrowest, kPanelWidth);
+  }
+  d.panel = Rect{DialogLayout::kCentreX - width / 2, top, DialogLayout::kCentreX + width / 2, top + height};
   d.textTop = top + kPad;
   double y = d.textTop + textHeight + kGap;
   if (withField) {

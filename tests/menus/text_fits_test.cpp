@@ -108,6 +108,21 @@ TEST_F(TextFits, PracticeKeysOverTheirButtons) {
   }
 }
 
+TEST_F(TextFits, WrappingKeepsTheLineBreaksAndBreaksOnlyTooLongWords) {
+  const SpriteRegistry none;
+  TextRecorder measure(*font_, none);
+  struct Case {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"uno dos\r\n\r\ntres\n", 400, {"uno dos", "", "tres"}},
+      {"uno  dos tres", measure.textWidth("uno dos", 20) + 1, {"uno dos", "tres"}},
+      {"ñññññ", measure.textWidth("ñññ", 20) + 1, {"ñññ", "ññ"}},  // never inside a character
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapText(measure, c.text, 20, c.width), c.lines) << c.text;
+}
+
 TEST_F(TextFits, DialogsWrapTheirTextInsideThePanel) {
   const SpriteRegistry none;
   TextRecorder measure(*font_, none);

@@ -3,6 +3,7 @@
 #include "menu_fixture.h"
 #include "menus/credits.h"
 #include "menus/screen_map.h"
+#include "platform/engine/art_canvas.h"
 #include "platform/sdl/dialog_layout.h"
 #include "text_recorder.h"
 
@@ -106,6 +107,49 @@ TEST_F(TextFits, PracticeKeysOverTheirButtons) {
     ASSERT_EQ(g->count("O_PRACTICE_KEYS"), 1) << os;
     for (const std::string& f : drawAndCheck(g, isHudBox)) ADD_FAILURE() << os << ": " << f;
   }
+}
+
+// Keeps the text a sprite's painter writes into its frame; shapes are not drawn.
+class LabelCanvas final : public ArtCanvas {
+ public:
+  struct Label {
+    Rect box;
+    std::string text;
+  };
+  explicit LabelCanvas(SdlText& font) : font_(font) {}
+  std::vector<Label> labels;
+  void fill(const std::vector<Contour>&, const Paint&) override {}
+  void text(double x, double y, std::string_view text, double size, Color, double alpha, TextAlign align,
+            double outlineWidth, Color) override {
+    if (text.empty() || alpha <= 0) return;
+    double w = font_.lineWidth(text, int(std::lround(size)));
+    double left = align == TextAlign::Center ? x - w / 2 : align == TextAlign::Right ? x - w : x;
+    labels.push_back({Rect{left - outlineWidth, y + size * 0.18 - outlineWidth, left + w + outlineWidth,
+                           y + size * 1.1 + outlineWidth},
+                      std::string(text)});
+  }
+
+ private:
+  SdlText& font_;
+};
+
+TEST_F(TextFits, EveryLabelPaintedIntoASpriteFitsItsFrame) {
+  const SpriteRegistry& sprites = HeadlessGame::sharedContent().sprites;
+  int labelled = 0;
+  for (int i = 0; sprites.valid(i); ++i) {
+    const SpriteDef& d = sprites.at(i);
+    if (!d.paint) continue;
+    for (int frame = 0; frame < std::min(d.frames, 40); ++frame) {
+      LabelCanvas canvas(*font_);
+      d.paint(canvas, frame);
+      labelled += canvas.labels.empty() ? 0 : 1;
+      for (const auto& l : canvas.labels)
+        EXPECT_TRUE(inside(l.box, Rect{0, 0, double(d.width), double(d.height)}))
+            << d.name << " frame " << frame << ": \"" << l.text << "\" [" << l.box.left << ", " << l.box.top << ", "
+            << l.box.right << ", " << l.box.bottom << "] in " << d.width << "x" << d.height;
+    }
+  }
+  EXPECT_GT(labelled, 20);
 }
 
 TEST_F(TextFits, WrappingKeepsTheLineBreaksAndBreaksOnlyTooLongWords) {

@@ -5,6 +5,8 @@
 #include "menus/screen_map.h"
 #include "platform/engine/art_canvas.h"
 #include "platform/sdl/dialog_layout.h"
+#include "storage/level_file.h"
+#include "storage/library.h"
 #include "text_recorder.h"
 
 namespace voltea::test {
@@ -94,6 +96,20 @@ TEST_F(TextFits, LongTitlesShrinkClearOfTheBackButton) {
   MenuGame g("room_jugar_search");
   g.globals().logbuscar = "UnNombreDeNivelMuyLargoDeVerdad";
   g->step();
+  for (const std::string& f : drawAndCheck(g)) ADD_FAILURE() << f;
+}
+
+TEST_F(TextFits, TheWidestLevelNameFitsItsEntryInMyLevels) {
+  MenuGame g("MENU_EXTRAS");
+  LevelDraft draft;
+  draft.width = 1200;
+  draft.song = "life";
+  draft.records.push_back(LevelRecord{300, 400, 1, 1, 0, "obj_piso_01_e"});
+  for (const char* name : {"WWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMM", "a"})
+    ASSERT_EQ(saveLevelToLibrary(g->files(), name, draft).result, SaveResult::Saved);
+  openScreen(g->world(), "roo_view_levels");
+  g->step(3);
+  ASSERT_GE(g->count("obj_nivelJugable"), 3);
   for (const std::string& f : drawAndCheck(g)) ADD_FAILURE() << f;
 }
 

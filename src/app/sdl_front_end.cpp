@@ -70,6 +70,8 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   SdlClock clock;
   world.random().reseed(clock.seed());
   world.setStartRoom(content.startRoom);
+  // A dialog freezes the game's picture behind it.
+  dialogs.setScene([&world](DrawTarget& target) { world.draw(target); });
 
   // Fixed steps at the game's frame rate; drawing once per step keeps motion even.
   double next = clock.seconds();

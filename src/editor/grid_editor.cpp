@@ -374,13 +374,14 @@ void GridMenuEntry::onDraw(Renderer& r) {
   if (picture_ >= 0) {
     const SpriteDef& s = w.sprites().at(picture_);
     double k = std::min(44.0 / s.width, 44.0 / s.height);
+    // The picture sits high so that the number fits under it inside the tile.
     r.drawSprite(picture_, 0, x - 22 + s.originX * k + (44 - s.width * k) / 2,
-                 y - 22 + s.originY * k + (44 - s.height * k) / 2, k, k, 0, Color{255, 255, 255}, 1);
+                 y - 27 + s.originY * k + (44 - s.height * k) / 2, k, k, 0, Color{255, 255, 255}, 1);
   }
   TextStyle label;
   label.size = 12;
   label.align = TextAlign::Center;
-  r.drawText(x, y + 24, std::to_string(number()), label);
+  r.drawText(x, y + 16, std::to_string(number()), label);
 }
 
 void editor::registerGridEditorKinds(KindRegistry& k) {

@@ -62,7 +62,9 @@ void registerIconsAndSettings(KindRegistry& k) {
          I_CRUPA, I_WINNER_01, I_WINNER_02, I_WINNER_03, I_WINNER_04, I_WINNER_05>(k);
   k.add<object100>();
   k.add<CheckBox>();
-  addAll<CheckBox, CASILLA_FPS, CASILLA_LOW_DETAIL, CASILLA_FULL>(k);
+  addAll<CheckBox, CASILLA_FPS, CASILLA_LOW_DETAIL, CASILLA_FULL, CASILLA_MUTE>(k);
+  k.add<VolumeSlider>();
+  addAll<VolumeSlider, BARRA_MUSICA, BARRA_EFECTOS>(k);
 }
 
 void registerScreenParts(KindRegistry& k) {

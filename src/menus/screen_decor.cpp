@@ -1,10 +1,11 @@
 #include "menus/screen_decor.h"
 
-#include <string_view>
+#include <algorithm>
 
 #include "menus/screen_map.h"
 #include "platform/engine/world.h"
 #include "play/theme.h"
+#include "platform/services/text_layout.h"
 
 namespace voltea {
 
@@ -17,6 +18,20 @@ void O_FONDO::onCreate() {
   layer.tileY = false;
 }
 
+double titleWidth(World& world) {
+  constexpr double kCentre = 444.5, kBandTop = 8, kBandBottom = 72, kGap = 12;
+  double half = kTitleWidth / 2;
+  for (const auto& p : world.instances()) {
+    const Instance& i = *p;
+    if (!i.alive() || !i.visible || i.sprite < 0) continue;
+    Rect b = world.bbox(i);
+    if (b.bottom <= kBandTop || b.top >= kBandBottom || b.right - b.left > kCentre) continue;
+    if (b.right <= kCentre) half = std::min(half, kCentre - b.right - kGap);
+    else if (b.left >= kCentre) half = std::min(half, b.left - kCentre - kGap);
+  }
+  return std::max(2 * half, 120.0);
+}
+
 void O_TITULO::onDraw(Renderer& r) {
   const ScreenInfo* info = screenInfo(world().roomName());
   if (!info) return;
@@ -25,7 +40,7 @@ void O_TITULO::onDraw(Renderer& r) {
     bool logo = info->parent.empty();
     TextStyle title;
     // Long titles shrink so that they clear the back button.
-    title.size = logo ? 96 : std::string_view(info->title).size() > 14 ? 36 : 44;
+    title.size = logo ? 96 : fittingSize(r, info->title, 44, titleWidth(world()), 20);
     title.align = TextAlign::Center;
     title.outlineWidth = logo ? 5 : 3;
     title.outline = info->accent;

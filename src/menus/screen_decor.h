@@ -12,6 +12,14 @@ class O_FONDO : public Instance {
   void onCreate() override;
 };
 
+class World;
+
+// The width a screen's title may take, centred on the screen: clear of the back button at
+// the top left (which reaches x 160) and as far from the right edge, and narrower where a
+// button stands beside the title.
+constexpr double kTitleWidth = 2 * (444.5 - 172);
+double titleWidth(World& world);
+
 // Draws the screen's title and fixed texts in the outlined font.
 class O_TITULO : public Instance {
   VOLTEA_KIND(O_TITULO, 1071)

@@ -14,10 +14,10 @@ constexpr Color kCyanA = Color::rgb(0x00B8E0), kMagentaA = Color::rgb(0xC0209F),
                 kRedA = Color::rgb(0xC02040), kVioletA = Color::rgb(0x7040E0);
 
 constexpr ScreenText kMainTexts[] = {
-    {444, 152, 20, "Un toque cambia la gravedad", TextAlign::Center, Color::rgb(0xB8C8FF)},
+    {444, 146, 20, "Un toque cambia la gravedad", TextAlign::Center, Color::rgb(0xB8C8FF)},
 };
 constexpr ScreenText kExtrasTexts[] = {
-    {444, 86, 22, "PACKS DE CREADORES", TextAlign::Center, Color::rgb(0xFFD870)},
+    {444, 80, 22, "PACKS DE CREADORES", TextAlign::Center, Color::rgb(0xFFD870)},
     {444, 206, 22, "NIVELES DE LOS JUGADORES", TextAlign::Center, Color::rgb(0x90F0FF)},
 };
 constexpr ScreenText kChallengeTexts[] = {
@@ -36,16 +36,20 @@ constexpr ScreenText kIconTexts[] = {
     {150, 345, 20, "TU ICONO", TextAlign::Center, Color::rgb(0xC0F0FF)},
 };
 constexpr ScreenText kSettingsTexts[] = {
-    {300, 150, 30, "60 FPS", TextAlign::Left},
-    {300, 186, 18, "Más fluido; se aplica al empezar el siguiente nivel", TextAlign::Left, Color::rgb(0xA0A8C8)},
-    {300, 240, 30, "BAJO DETALLE", TextAlign::Left},
-    {300, 276, 18, "Sin partículas ni decoraciones", TextAlign::Left, Color::rgb(0xA0A8C8)},
-    {300, 330, 30, "PANTALLA COMPLETA", TextAlign::Left},
-    {300, 366, 18, "Ocupa toda la pantalla", TextAlign::Left, Color::rgb(0xA0A8C8)},
+    {160, 150, 26, "60 FPS", TextAlign::Left},
+    {160, 184, 17, "Se aplica en el siguiente nivel", TextAlign::Left, Color::rgb(0xA0A8C8)},
+    {160, 240, 26, "BAJO DETALLE", TextAlign::Left},
+    {160, 274, 17, "Sin partículas ni decoraciones", TextAlign::Left, Color::rgb(0xA0A8C8)},
+    {160, 330, 26, "PANTALLA COMPLETA", TextAlign::Left},
+    {160, 364, 17, "Ocupa toda la pantalla", TextAlign::Left, Color::rgb(0xA0A8C8)},
+    {530, 150, 26, "MÚSICA", TextAlign::Left},
+    {530, 240, 26, "EFECTOS", TextAlign::Left},
+    {600, 350, 26, "SILENCIO", TextAlign::Left},
+    {600, 384, 17, "Sin música ni efectos", TextAlign::Left, Color::rgb(0xA0A8C8)},
 };
 constexpr ScreenText kThanksTexts[] = {
-    {690, 150, 22, "Apoya a los creadores", TextAlign::Center, Color::rgb(0xFFE090)},
-    {690, 330, 18, "Mantén pulsado para ver un anuncio", TextAlign::Center, Color::rgb(0xA0A8C8)},
+    {715, 160, 22, "Apoya a los creadores", TextAlign::Center, Color::rgb(0xFFE090)},
+    {715, 300, 16, "Mantén pulsado para verlo", TextAlign::Center, Color::rgb(0xA0A8C8)},
 };
 constexpr ScreenText kOnlineTexts[] = {
     {444, 110, 22, "Juega los niveles que suben los demás jugadores", TextAlign::Center, Color::rgb(0xC0F0FF)},
@@ -53,7 +57,7 @@ constexpr ScreenText kOnlineTexts[] = {
 };
 constexpr ScreenText kSearchHelpTexts[] = {
     {444, 110, 22, "Busca un nivel por su nombre", TextAlign::Center, Color::rgb(0xC0F0FF)},
-    {444, 140, 18, "Escribe parte del nombre y pulsa BUSCAR", TextAlign::Center, Color::rgb(0xA0A8C8)},
+    {444, 140, 18, "Pulsa BUSCAR y escribe parte del nombre o el ID", TextAlign::Center, Color::rgb(0xA0A8C8)},
 };
 constexpr ScreenText kSecretTexts[] = {
     {444, 150, 28, "Has encontrado la sala secreta", TextAlign::Center, Color::rgb(0xFFE090)},

@@ -1,5 +1,5 @@
 #pragma once
-// The settings screen's three check boxes.
+// The settings screen: its check boxes and the two sound levels.
 #include "platform/engine/instance.h"
 
 namespace voltea {
@@ -43,6 +43,46 @@ class CASILLA_FULL : public CheckBox {
 
  protected:
   void toggle() override;
+};
+
+// Silences music and effects alike; the levels are kept for when it is switched off.
+class CASILLA_MUTE : public CheckBox {
+  VOLTEA_KIND(CASILLA_MUTE, 1054)
+ public:
+  void onStep() override;
+
+ protected:
+  void toggle() override;
+};
+
+// A level from 0 to 1 in steps of a twentieth, heard at once: pressed anywhere on its bar it
+// takes the pointer's place and follows it while held; the profile is written on release.
+class VolumeSlider : public Instance {
+  VOLTEA_KIND(O_BARRA_VOLUMEN, 1055)
+ public:
+  static constexpr double kHalfWidth = 130, kHalfHeight = 18;
+
+  void fields(FieldVisitor& v) override;
+  void onStep() override;
+  void onDraw(Renderer& r) override;
+
+ protected:
+  virtual double& level() = 0;
+
+ private:
+  bool dragging_ = false;
+};
+
+class BARRA_MUSICA : public VolumeSlider {
+  VOLTEA_KIND(BARRA_MUSICA, 1056)
+ protected:
+  double& level() override;
+};
+
+class BARRA_EFECTOS : public VolumeSlider {
+  VOLTEA_KIND(BARRA_EFECTOS, 1057)
+ protected:
+  double& level() override;
 };
 
 }  // namespace voltea

@@ -4,18 +4,19 @@
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "platform/engine/world.h"
-#include "storage/level_line.h"
+#include "platform/services/text_layout.h"
 
 namespace voltea {
 
 void drawBoardText(Renderer& r, const std::string& text) {
+  TextBlock block = layoutText(r, text, 22, 14, kBoardRight - kBoardLeft, kBoardBottom - kBoardTop, 30.0 / 22);
   TextStyle style;
-  style.size = 22;
+  style.size = block.size;
   style.outlineWidth = 2;
-  double y = 100;
-  for (std::string_view line : splitLines(text)) {
-    r.drawText(50, y, line, style);
-    y += 30;
+  double y = kBoardTop;
+  for (const std::string& line : block.lines) {
+    r.drawText(kBoardLeft, y, line, style);
+    y += block.lineHeight;
   }
 }
 

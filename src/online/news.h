@@ -32,7 +32,10 @@ class obj_comunity : public Instance {
   void onDraw(Renderer& r) override;
 };
 
-// Draws a text at (50, 100), white with a 2-pixel black outline, its line breaks kept.
+// Where the news and the community texts stand: under the title, clear of the floor.
+constexpr double kBoardLeft = 50, kBoardRight = 839, kBoardTop = 100, kBoardBottom = 430;
+// Draws a text from (50, 100), white with a 2-pixel black outline, its line breaks kept and
+// long lines wrapped; a text too long for the board is drawn smaller.
 void drawBoardText(Renderer& r, const std::string& text);
 
 class CommunityLink : public MenuButton {

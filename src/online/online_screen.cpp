@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "menus/screen_map.h"
+#include "menus/screen_decor.h"
 #include "platform/engine/world.h"
+#include "platform/services/text_layout.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -40,7 +42,7 @@ constexpr OnlineScreen kScreens[] = {
     {"roo_online_levels", "Niveles Recientes:", kLists, nullptr, "MENU_EXTRAS", Layout::List, nullptr, nullptr},
     {"room_jugar_search", "Niveles Online: ", kLists, nullptr, "MENU_EXTRAS", Layout::List, nullptr, nullptr},
     {"room_search", "BUSCAR NIVELES", kLists, nullptr, nullptr, Layout::Form,
-     "Escribe el nombre del nivel (solo letras) o su ID", nullptr},
+     "Escribe el nombre del nivel (solo letras) o su ID y pulsa BUSCAR", nullptr},
     {"roo_noticia", "NOTICIAS", kNews, nullptr, nullptr, Layout::Form, nullptr, nullptr},
     {"room_comunidad", "COMUNIDAD", kCommunity, nullptr, nullptr, Layout::Form, nullptr, nullptr},
     {"room_user_search", "BUSCAR JUGADORES", kLists, nullptr, nullptr, Layout::Form,
@@ -78,8 +80,9 @@ void obj_pantalla_online::onDraw(Renderer& r) {
   // A list's first entry stands at y 80: its title keeps above it.
   bool list = s->layout == Layout::List;
   // Long titles (a search text) shrink so that they clear the back button.
-  if (list) style.size = title.size() > 24 ? 28 : 34;
-  else style.size = title.size() > 18 ? 36 : 44;
+  double width = titleWidth(world());
+  style.size = fittingSize(r, title, list ? 34 : 44, width, 16);
+  if (r.textWidth(title, style.size) > width) title = cutToWidth(r, title, style.size, width);
   r.drawText(444.5, list ? 8 : 16 + (44 - style.size) / 2, title, style);
   const char* help = g.loggin == 1 && s->helpWhenLinked ? s->helpWhenLinked : s->help;
   if (!help) return;

@@ -15,9 +15,11 @@ void obj_control_buscar::fields(FieldVisitor& v) {
 }
 
 void obj_control_buscar::act() {
+  // Either field starts it: the help line offers the name or the ID.
   auto* name = world().first<obj_buscar>();
+  auto* id = world().first<obj_buscar_id>();
   Http* http = world().services().http;
-  if (!name || !name->ready() || !http) return;
+  if (!http || !((name && name->ready()) || (id && id->ready()))) return;
   showSpinner(world());
   request_ = http->get(searchCheckPath(globalsOf(world()).logbuscar));
 }

@@ -10,6 +10,7 @@
 #include "play/kind_sprite.h"
 #include "play/speed_tables.h"
 #include "run/pause.h"
+#include "run/progress.h"
 #include "run/run_services.h"
 #include "shell/globals.h"
 
@@ -103,6 +104,7 @@ void removeCheckpoint(World& world, bool byClick) {
 
 void O_SAVE_MAS::onCreate() {
   HudButton::onCreate();
+  offerPracticeKeys(world());
   imageSpeed = perFrame(1, globalsOf(world()).fraps);
 }
 
@@ -214,6 +216,59 @@ void P_RESET_ALV::onAnimationEnd() {
   if (imageSpeed == 0) return;
   imageSpeed = 0;
   world().restartRoom();
+}
+
+// ---- Key hint ---------------------------------------------------------------------------
+
+namespace {
+bool practiceKeysSeen(World& world) { return globalsOf(world).profile.data.settings.practiceKeysShown == 1; }
+}  // namespace
+
+void offerPracticeKeys(World& world) {
+  if (practiceKeysSeen(world) || world.count<O_PRACTICE_KEYS>() > 0) return;
+  world.create<O_PRACTICE_KEYS>(0, 0);
+}
+
+void O_PRACTICE_KEYS::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("shownFor", shownFor_);
+}
+
+void O_PRACTICE_KEYS::onStep() {
+  World& w = world();
+  // A checkpoint taken while it showed brings it back after the player has seen it.
+  if (practiceKeysSeen(w)) return destroy();
+  if (w.count<O_SAVE_MAS>() == 0) return destroy();  // practice was switched off
+  shownFor_ += 1.0 / std::max(1.0, globalsOf(w).fraps);
+  if (shownFor_ < kSeconds + kFadeSeconds) return;
+  globalsOf(w).profile.data.settings.practiceKeysShown = 1;
+  saveProfile(w);
+  destroy();
+}
+
+void O_PRACTICE_KEYS::onDraw(Renderer& r) {
+  World& w = world();
+  double alpha = std::clamp((kSeconds + kFadeSeconds - shownFor_) / kFadeSeconds, 0.0, 1.0);
+  bool touch = w.services().os == OsType::Android;
+  TextStyle label;
+  label.size = 16;
+  label.align = TextAlign::Center;
+  label.outlineWidth = 3;
+  label.outline = Color{10, 10, 30};
+  label.fill = Color::rgb(0xFFE090);
+  label.alpha = alpha;
+  // Over the two buttons, which stand at (375, 440) and (500, 440).
+  auto over = [&](const Instance* button, const char* text) {
+    if (button) r.drawText(button->x, button->y - 62, text, label);
+  };
+  over(w.first<O_SAVE_MAS>(), touch ? "PONER" : "PONER (Z)");
+  over(w.first<O_SAVE_MENOS>(), touch ? "QUITAR" : "QUITAR (X)");
+  TextStyle line = label;
+  line.size = 18;
+  line.fill = Color{255, 255, 255};
+  line.outlineWidth = 2;
+  r.drawText(437.5, 340, touch ? "Toca los diamantes para guardar un punto de control o quitarlo"
+                               : "Z guarda un punto de control, X quita el último", line);
 }
 
 }  // namespace voltea

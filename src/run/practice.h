@@ -92,6 +92,25 @@ class O_PRACTICE_XD : public HudButton {
   void onMouseReleased(MouseButton button) override;
 };
 
+// Shown over the checkpoint buttons the first times practice mode runs, until it has been
+// seen through once: what each button does and, on a keyboard, its key. The profile keeps
+// that it was seen.
+class O_PRACTICE_KEYS : public Instance {
+  VOLTEA_KIND(O_PRACTICE_KEYS, 390)
+ public:
+  static constexpr double kSeconds = 5, kFadeSeconds = 0.5;
+  O_PRACTICE_KEYS() { depth = -1005; }
+  void fields(FieldVisitor& v) override;
+  void onStep() override;
+  void onDraw(Renderer& r) override;
+
+ private:
+  double shownFor_ = 0;  // seconds
+};
+
+// Places the key hint unless the player has seen it or it is already there.
+void offerPracticeKeys(World& world);
+
 // The restart after the practice toggle: stops the world and ends in a level restart.
 class P_RESET_ALV : public Instance {
   VOLTEA_KIND(P_RESET_ALV, 385)

@@ -7,6 +7,7 @@
 #include "play/pieces.h"
 #include "play/speed_tables.h"
 #include "run/hud.h"
+#include "run/sound_levels.h"
 #include "shell/globals.h"
 #include "storage/level_names.h"
 #include "storage/library.h"
@@ -34,6 +35,9 @@ void capture(const Globals& g, PlayerProfile& p) {
   if (same(g.fraps, 30) || same(g.fraps, 60)) p.settings.fraps = same(g.fraps, 60) ? 60 : 30;
   if (same(g.low, 0) || same(g.low, 1)) p.settings.low = same(g.low, 1) ? 1 : 0;
   if (same(g.full, 0) || same(g.full, 1)) p.settings.full = same(g.full, 1) ? 1 : 0;
+  if (g.musicVolume >= 0 && g.musicVolume <= 1) p.settings.musicVolume = g.musicVolume;
+  if (g.effectsVolume >= 0 && g.effectsVolume <= 1) p.settings.effectsVolume = g.effectsVolume;
+  if (same(g.mute, 0) || same(g.mute, 1)) p.settings.muted = same(g.mute, 1) ? 1 : 0;
 }
 
 void apply(const PlayerProfile& p, Globals& g) {
@@ -42,6 +46,9 @@ void apply(const PlayerProfile& p, Globals& g) {
   g.fraps = p.settings.fraps;
   g.low = p.settings.low;
   g.full = p.settings.full;
+  g.musicVolume = p.settings.musicVolume;
+  g.effectsVolume = p.settings.effectsVolume;
+  g.mute = p.settings.muted;
 }
 
 std::optional<UserLevelKey> userLevelKey(const Files& files, const std::string& levelFile) {
@@ -94,6 +101,7 @@ void startWithProfile(World& world) {
     state.data = std::move(read.profile);
     state.written = std::move(*bytes);
     apply(state.data, g);
+    applySoundLevels(world);
     if (same(g.full, 1))
       if (WindowMode* window = world.services().window) window->setFullscreen(true);
     return;

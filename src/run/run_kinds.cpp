@@ -23,6 +23,7 @@ void registerRunKinds(KindRegistry& k) {
   k.add<HudButton, HudObject>();
   k.add<O_SAVE_MAS, HudButton>();
   k.add<O_SAVE_MENOS, HudButton>();
+  k.add<O_PRACTICE_KEYS>();
   k.add<O_PRACTICE_XD, HudButton>();
   k.add<PauseMenuButton, HudButton>();
   k.add<O_CONTINUE, PauseMenuButton>();

@@ -16,6 +16,9 @@ void Globals::fields(FieldVisitor& v) {
   v.field("fraps", fraps);
   v.field("low", low);
   v.field("full", full);
+  v.field("musicVolume", musicVolume);
+  v.field("effectsVolume", effectsVolume);
+  v.field("mute", mute);
   v.field("audio", audio);
   v.field("player", player);
   v.field("save", save);
@@ -59,6 +62,9 @@ void Globals::reset() {
   fraps = 30;
   low = 0;
   full = 0;
+  musicVolume = 1;
+  effectsVolume = 1;
+  mute = 0;
   audio = 0;
   player = 1;
   save = 0;

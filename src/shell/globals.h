@@ -26,6 +26,9 @@ struct Globals final : FieldSet {
   double fraps = 30;      // frame-rate mode: 30 or 60
   double low = 0;         // low detail
   double full = 0;        // full screen
+  double musicVolume = 1;    // 0..1
+  double effectsVolume = 1;  // 0..1
+  double mute = 0;           // 1: nothing is heard, the two levels kept
   double audio = 0;       // sound-effects switch
   double player = 1;      // icon slot 1..15
   double save = 0;        // 0 normal play; 1..51 practice, the latest checkpoint

@@ -12,7 +12,8 @@
 //   VOLTEA-PROFILE <version>
 //   player <1..15>
 //   nlvl <31 flags, 0 or 1>
-//   setting <name> <value>            (fraps, low, full, music_volume, effects_volume, mute, ...)
+//   setting <name> <value>            (fraps, low, full, music_volume, effects_volume, mute,
+//                                      practice_keys, ...)
 //   level <1..31> <attempts> <best normal> <best practice> <completed>
 //   user <hash> <attempts> <best normal> <best practice> <completed> <file, %-escaped>
 //   checksum <BLAKE2b-128 of every byte before this line, hex>
@@ -195,6 +196,7 @@ bool readSetting(ProfileSettings& s, std::string_view name, std::string_view val
   if (name == "low") return set01(s.low);
   if (name == "full") return set01(s.full);
   if (name == "mute") return set01(s.muted);
+  if (name == "practice_keys") return set01(s.practiceKeysShown);
   if (name == "music_volume") return setFraction(s.musicVolume);
   if (name == "effects_volume") return setFraction(s.effectsVolume);
   if (!isToken(name) || !isToken(value)) return false;
@@ -225,6 +227,7 @@ std::string encodeProfile(const PlayerProfile& p) {
   setting("music_volume", p.settings.musicVolume);
   setting("effects_volume", p.settings.effectsVolume);
   setting("mute", p.settings.muted);
+  setting("practice_keys", p.settings.practiceKeysShown);
   for (const auto& [name, value] : p.settings.others) {
     out += "\nsetting ";
     out += name;

@@ -39,10 +39,11 @@ struct ProfileSettings {
   double fraps = 30;
   double low = 0;
   double full = 0;
-  // Sound levels, 0 to 1, for when the game can set them; kept as read until then.
+  // Sound levels, 0 to 1.
   double musicVolume = 1;
   double effectsVolume = 1;
   double muted = 0;
+  double practiceKeysShown = 0;  // 1 once practice mode has shown its keys
   // Settings written by a later build of the same version: kept and written back as read.
   std::map<std::string, std::string> others;
   friend bool operator==(const ProfileSettings&, const ProfileSettings&) = default;

@@ -259,9 +259,7 @@ TEST(Search, FindsLevelsByNameAndSaysWhenNothingMatches) {
   ASSERT_EQ(uploadDirect(author, name, transportForm(plainLevel())), "1");
   OnlineGame g;
   g.open("room_search");
-  // Nothing is sent until the name field is ready.
-  g.typeInto("obj_buscar_id", "12ab");
-  EXPECT_EQ(g.globals().logbuscar, "12");
+  // Nothing is sent until a field is ready.
   g.pressOn("obj_control_buscar");
   EXPECT_TRUE(g->events("http").empty());
 
@@ -285,6 +283,16 @@ TEST(Search, FindsLevelsByNameAndSaysWhenNothingMatches) {
   EXPECT_TRUE(entries(g).empty());
   EXPECT_TRUE(drawn(g->world(), "Sin resultados"));
   EXPECT_TRUE(drawn(g->world(), "Niveles Online: Zzqqxxnadie"));
+}
+
+TEST(Search, TheIdFieldAloneSearchesAsTheHelpLineSays) {
+  OnlineGame g;
+  g.open("room_search");
+  g.typeInto("obj_buscar_id", "12ab");
+  EXPECT_EQ(g.globals().logbuscar, "12");
+  g.pressOn("obj_control_buscar", 4);
+  EXPECT_EQ(g.room(), "room_jugar_search");
+  EXPECT_FALSE(g->events("http").empty());
 }
 
 TEST(Search, AFailedCheckSaysError) {

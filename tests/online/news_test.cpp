@@ -1,6 +1,7 @@
 // The news screen and the community screen.
 #include "online/news.h"
 #include "online_fixture.h"
+#include "platform/sdl/sdl_text.h"
 
 namespace voltea::test {
 namespace {
@@ -43,6 +44,55 @@ TEST(News, TheServersTextIsDrawnLineByLine) {
   EXPECT_DOUBLE_EQ(r.texts[0].y, 100);
   EXPECT_EQ(r.texts[1].text, "Con niveles nuevos");
   EXPECT_GT(r.texts[1].y, 100);
+}
+
+// Measures with the window's font and keeps each line with its top and size.
+class MeasuredLines final : public Renderer {
+ public:
+  struct Line {
+    double x, y;
+    int size;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+  void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
+    lines.push_back({x, y, style.size, std::string(text)});
+  }
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+  double textWidth(std::string_view line, int size) const override { return font.lineWidth(line, size); }
+  mutable SdlText font;
+};
+
+TEST(News, LongNewsWrapsBetweenWordsAndShrinksToStayOnTheBoard) {
+  std::string para = "La temporada de invierno trae niveles nuevos, un concurso con premios y muchas mejoras.";
+  struct Case {
+    std::string text;
+    bool shrinks;
+  } cases[] = {{para, false}, {para + "\r\n" + para + "\r\n" + para, false}, {"", true}};
+  for (int i = 0; i < 12; ++i) cases[2].text += (i ? "\r\n" : "") + para;
+  for (const Case& c : cases) {
+    MeasuredLines r;
+    ASSERT_TRUE(r.font.ok()) << r.font.error();
+    std::string text = c.text;
+    drawBoardText(r, text);
+    ASSERT_GT(r.lines.size(), 1u);
+    std::string words;
+    for (const auto& l : r.lines) {
+      EXPECT_LE(r.textWidth(l.text, l.size), kBoardRight - kBoardLeft) << l.text;
+      EXPECT_LE(l.y + l.size * 1.2, kBoardBottom) << l.text;
+      EXPECT_EQ(l.text.find("  "), std::string::npos);
+      words += l.text + " ";
+    }
+    EXPECT_EQ(r.lines.front().size < 22, c.shrinks);
+    // Nothing lost: every word is there, in order.
+    std::string expected = text;
+    for (size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.replace(at, 2, " ");
+    EXPECT_EQ(words, expected + " ");
+  }
 }
 
 TEST(News, EmptyNewsSaySo) {

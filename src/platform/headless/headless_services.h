@@ -108,6 +108,7 @@ class LoggingSound final : public Sound {
   void pauseAll() override { inner_.pauseAll(); }
   void resumeAll() override { inner_.resumeAll(); }
   void advance(double seconds) override { inner_.advance(seconds); }
+  void setVolume(double music, double effects) override { inner_.setVolume(music, effects); }
   std::vector<std::string> playingNames() const override { return inner_.playingNames(); }
   std::vector<std::string> pausedNames() const override { return inner_.pausedNames(); }
 

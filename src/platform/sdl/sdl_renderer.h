@@ -61,6 +61,7 @@ class SdlRenderer final : public Renderer, public DrawTarget {
                 double alpha) override;
   void drawEllipse(double cx, double cy, double rx, double ry, Color color, double alpha,
                    bool outline) override;
+  double textWidth(std::string_view line, int size) const override { return text_.lineWidth(line, size); }
 
   // Counters of the current frame (for the benchmark and the contact sheet).
   int quadsDrawn() const { return quads_; }

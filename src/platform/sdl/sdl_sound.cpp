@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/music_streamer.h"
 #include "platform/audio/sound_book.h"
@@ -115,6 +116,7 @@ void SdlSound::play(const std::string& name, bool loop) {
   sweep();
   const int channel = freeChannel();
   if (channel < 0) return;
+  Mix_Volume(channel, mixerVolume(name));
   if (Mix_Chunk* chunk = chunkFor(name)) {
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel) playing_.push_back({name, channel, chunk, nullptr, false});
     return;
@@ -188,6 +190,20 @@ void SdlSound::resumeAll() {
 void SdlSound::advance(double seconds) {
   if (silent_) return timing_->advance(seconds);
   sweep();
+}
+
+int SdlSound::mixerVolume(const std::string& name) const {
+  const audio::SoundEntry* entry = book_->find(name);
+  double level = entry && entry->shortCue ? effectsVolume_ : musicVolume_;
+  return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+void SdlSound::setVolume(double music, double effects) {
+  // NaN (a hand-edited global) counts as silence rather than reaching the mixer.
+  musicVolume_ = music >= 0 ? std::min(music, 1.0) : 0;
+  effectsVolume_ = effects >= 0 ? std::min(effects, 1.0) : 0;
+  if (silent_) return;
+  for (const Playing& p : playing_) Mix_Volume(p.channel, mixerVolume(p.name));
 }
 
 std::vector<std::string> SdlSound::names(bool paused) const {

@@ -51,6 +51,7 @@ class SdlSound final : public Sound {
   void pauseAll() override;
   void resumeAll() override;
   void advance(double seconds) override;
+  void setVolume(double music, double effects) override;
   std::vector<std::string> playingNames() const override;
   std::vector<std::string> pausedNames() const override;
 
@@ -70,6 +71,9 @@ class SdlSound final : public Sound {
   int freeChannel() const;
   Mix_Chunk* chunkFor(const std::string& name);
   std::vector<std::string> names(bool paused) const;
+  // The mixer's channel volume for a sound: songs and loops follow the music level, short
+  // cues the effects level.
+  int mixerVolume(const std::string& name) const;
 
   bool silent_ = true;
   bool ownsSubsystem_ = false;
@@ -81,6 +85,7 @@ class SdlSound final : public Sound {
   Mix_Chunk* silentChunk_ = nullptr;  // carries a stream on its channel
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::vector<Playing> playing_;
+  double musicVolume_ = 1, effectsVolume_ = 1;
 };
 
 }  // namespace voltea

@@ -136,6 +136,16 @@ bool SdlText::rasterize(std::string_view text, int pixelSize, int outline, Glyph
   return renderLine(text, pixelSize, outline, TextAlign::Left, out);
 }
 
+int SdlText::lineWidth(std::string_view line, int pixelSize) {
+  std::lock_guard<std::mutex> lock(rasterizeMutex_);
+  TTF_Font* f = pixelSize > 0 ? font(pixelSize, 0) : nullptr;
+  if (!f || line.empty()) return 0;
+  std::string text(line);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
 const SdlText::Texture& SdlText::texture(SDL_Renderer* renderer, std::string_view text,
                                          int pixelSize, const TextStyle& style,
                                          int outlinePixels) {

@@ -30,6 +30,9 @@ class SdlText final : public GlyphSource {
 
   bool rasterize(std::string_view text, int pixelSize, int outline, GlyphBitmap& out) override;
 
+  // Width in pixels of one line at `pixelSize` without outline; 0 without the font.
+  int lineWidth(std::string_view line, int pixelSize);
+
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // texture pixels, outline included

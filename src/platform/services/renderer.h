@@ -41,6 +41,10 @@ class Renderer {
                         double alpha) = 0;
   virtual void drawEllipse(double cx, double cy, double rx, double ry, Color color, double alpha,
                            bool outline) = 0;
+
+  // Width in room pixels of one line drawn at `size`, outline left out. Renderers without a
+  // font answer a generous estimate, so that text laid out by it fits the real one too.
+  virtual double textWidth(std::string_view line, int size) const;
 };
 
 // Draws nothing: headless runs skip drawing entirely, tests may use this.

@@ -24,6 +24,10 @@ class Sound {
   // by it so that "is it playing" changes exactly as with the real device.
   virtual void advance(double seconds) = 0;
 
+  // Loudness of songs and of effects, 0 (silent) to 1 (as rendered), for what plays now and
+  // what starts later. Backends without a device ignore it.
+  virtual void setVolume(double /*music*/, double /*effects*/) {}
+
   // For the state dump: names currently playing (not paused) and paused, sorted.
   virtual std::vector<std::string> playingNames() const = 0;
   virtual std::vector<std::string> pausedNames() const = 0;

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "platform/engine/snapshot_codec.h"
 #include "platform/engine/world_pending.h"
 
 namespace voltea {

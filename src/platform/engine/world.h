@@ -21,10 +21,12 @@
 #include "platform/engine/room.h"
 #include "platform/engine/services.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/world_id_table.h"
 
 namespace voltea {
 
 class DrawTarget;
+struct FieldPlan;
 
 class World {
  public:
@@ -209,7 +211,7 @@ class World {
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind
   std::vector<std::vector<Instance*>> byKind_;        // by exact kind number
-  std::unordered_map<InstanceId, Instance*> byId_;
+  IdTable byId_;
   struct StashedRoom {
     std::vector<std::unique_ptr<Instance>> instances;
     std::array<ViewState, kViewCount> views;
@@ -268,6 +270,7 @@ class World {
   double columnLeft_ = 0, columnRight_ = 0;
   bool columnValid_ = false;
   mutable uint64_t signature_ = 0;      // of the registries, for snapshots
+  mutable std::vector<std::unique_ptr<FieldPlan>> fieldPlans_;  // by kind number, for snapshots
   bool broadValid_ = false;
   bool quitRequested_ = false;
 };

@@ -29,9 +29,11 @@ struct KindInfo {
   std::function<std::unique_ptr<Instance>()> factory;
   size_t objectSize = 0;  // bytes of one object of the kind; 0 for abstract kinds
   uint32_t reactions = 0;
-  // Set when the kind's begin step or step is that of a kind offering it for many at once.
+  // Set when the kind's begin step, step or end step is that of a kind offering it for many
+  // at once.
   RunReaction beginStepRun = nullptr;
   RunReaction stepRun = nullptr;
+  RunReaction endStepRun = nullptr;
   std::vector<CollisionEntry> ownCollisions;
 
   // Filled by KindRegistry::finalize().
@@ -61,6 +63,10 @@ class KindRegistry {
       if constexpr (!destroys)
       if constexpr (std::is_same_v<decltype(&T::onStep), decltype(&T::StepRunOf::onStep)>)
         info.stepRun = &T::StepRunOf::stepRun;
+    if constexpr (requires { typename T::EndStepRunOf; })
+      if constexpr (!destroys)
+      if constexpr (std::is_same_v<decltype(&T::onEndStep), decltype(&T::EndStepRunOf::onEndStep)>)
+        info.endStepRun = &T::EndStepRunOf::endStepRun;
     if constexpr (requires { typename T::BeginStepRunOf; })
       if constexpr (!destroys)
       if constexpr (std::is_same_v<decltype(&T::onBeginStep), decltype(&T::BeginStepRunOf::onBeginStep)>)

@@ -188,11 +188,17 @@ class World {
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
   // The same, handing instances whose kind takes the reaction for many at once to that call.
-  // `runShift` picks the run bits of the flags (kBeginStepRunShift, kStepRunShift).
+  // `runShift` picks the run bits of the flags (kBeginStepRunShift, kStepRunShift,
+  // kEndStepRunShift).
   template <class F> void eachWith(uint32_t reaction, unsigned runShift, F&& f);
   void reportFailedWrites();
   // Live visible instances in drawing order.
   void drawOrder(std::vector<Instance*>& order);
+  // Whether `i` may show in the room rectangle `shown` (always for a kind that draws itself).
+  bool mayShow(const Instance& i, const Rect& shown) const;
+  // Live visible instances that may show in `shown`, in drawing order with the depth each was
+  // ordered by; false (and nothing ordered) when a depth is not a number.
+  bool gatherShown(const Rect& shown, std::vector<std::pair<double, Instance*>>& out);
 
   const KindRegistry& kinds_;
   const RoomRegistry& rooms_;
@@ -252,6 +258,7 @@ class World {
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
   std::vector<Instance*> run_;         // scratch: instances handed to one run reaction
   std::vector<Instance*> drawList_, drawScratch_;  // scratch of the draw pass
+  std::vector<std::vector<std::pair<double, Instance*>>> shownLists_;  // by view drawn
   std::vector<double> depthOf_;                     // the draw pass's depth of each bucket
   std::vector<uint8_t> bucketOf_;                   // the draw pass's bucket of each instance
   // Beside each instance: its kind's reactions, and kDeadFlag once removed.
@@ -259,7 +266,7 @@ class World {
   static constexpr uint32_t kDeadFlag = 1u << 31;
   // Above the reactions, the flags name the kind's run reactions by their place in `runs_`,
   // so that gathering a run never reads the instances themselves.
-  static constexpr unsigned kBeginStepRunShift = 16, kStepRunShift = 20;
+  static constexpr unsigned kBeginStepRunShift = 16, kStepRunShift = 20, kEndStepRunShift = 24;
   static constexpr uint32_t kRunMask = 15;
   std::vector<RunReaction> runs_{nullptr};  // [0]: none
   std::vector<uint32_t> kindFlags_;         // by kind number: the flags of its instances

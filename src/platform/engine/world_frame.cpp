@@ -106,7 +106,7 @@ void World::step(const InputState& input) {
   eachWith(kReactStep, kStepRunShift, [](Instance& i) { i.onStep(); });
   motionPhase();
   collisionPhase();
-  eachWith(kReactEndStep, [](Instance& i) { i.onEndStep(); });
+  eachWith(kReactEndStep, kEndStepRunShift, [](Instance& i) { i.onEndStep(); });
   animationPhase();
   for (auto& layer : backgrounds_) {
     layer.x += layer.hspeed;
@@ -146,9 +146,13 @@ void World::inputPhase() {
 }
 
 void World::motionPhase() {
+  // The pass that visits every instance also gathers the solid ones for the questions of the
+  // collision phase; a creation or removal before them gathers afresh.
+  solids_.clear();
   for (auto& p : instances_) {
     Instance& i = *p;
     if (i.dead_) continue;
+    if (i.solid) solids_.push_back(&i);
     i.xprevious = i.x;
     i.yprevious = i.y;
     if (i.gravity != 0) {
@@ -162,6 +166,7 @@ void World::motionPhase() {
     i.x += i.hspeed;
     i.y += i.vspeed;
   }
+  solidsValid_ = true;
   broadValid_ = false;
   columnValid_ = false;
 }

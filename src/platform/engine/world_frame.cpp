@@ -46,6 +46,21 @@ void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
       pending = r;
     }
     run_.push_back(inst);
+    // Nothing runs while a run gathers, so the lists hold still: the rest of it is gathered
+    // from local copies of them.
+    const uint32_t* flagsAt = flags_.data();
+    const std::unique_ptr<Instance>* at = instances_.data();
+    const size_t end = std::min(n, instances_.size());
+    const uint32_t want = pending << runShift;
+    const uint32_t mask = reaction | kDeadFlag | (kRunMask << runShift);
+    size_t j = i + 1;
+    for (; j < end; ++j) {
+      uint32_t fj = flagsAt[j];
+      if ((fj & (reaction | kDeadFlag)) != reaction) continue;
+      if ((fj & mask) != (reaction | want)) break;
+      run_.push_back(at[j].get());
+    }
+    i = j - 1;
   }
   flush();
 }

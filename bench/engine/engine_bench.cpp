@@ -1,7 +1,7 @@
 // One frame of a level room holding N scrolling pieces and the ball, beside a plain loop over
-// as many pieces doing the least a frame must do; the frame with its picture; the whole-state
-// snapshot beside a copy of its bytes. After the runs a table gives each frame as a multiple
-// of the plain loop, the cost per piece, and how the cost grows with N.
+// as many pieces doing the least a frame must do; the frame with its picture; the draw pass
+// alone; the whole-state snapshot beside a copy of its bytes. After the runs a table gives each
+// frame as a multiple of the plain loop, the cost per piece, and how the cost grows with N.
 // Run: taskset -c 3 build/release/bench_engine --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
@@ -149,6 +149,14 @@ void BM_StepAndDraw(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The draw pass alone, over a room that stays as it is.
+void BM_Draw(benchmark::State& state) {
+  BenchGame b(static_cast<int>(state.range(0)));
+  NullTarget target;
+  for (auto _ : state) b.game->world().draw(target);
+  state.SetComplexityN(state.range(0));
+}
+
 void BM_SnapshotWrite(benchmark::State& state) {
   BenchGame b(static_cast<int>(state.range(0)));
   size_t bytes = 0;
@@ -183,6 +191,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PlainLoop)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_Frame)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_StepAndDraw)->Arg(5000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->Arg(5000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotWrite)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotRestore)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotMemcpy)->Arg(5000)->Unit(benchmark::kMicrosecond);
@@ -230,6 +239,8 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     }
     auto& draw = times_["BM_StepAndDraw"];
     for (auto [n, ns] : draw) std::printf("step + draw at %ld pieces: %.2f ms\n", n, ns / 1e6);
+    for (auto [n, ns] : times_["BM_Draw"])
+      std::printf("draw alone at %ld pieces: %.3f ms (%.2f ns per piece)\n", n, ns / 1e6, ns / n);
     auto& copy = times_["BM_SnapshotMemcpy"];
     for (const char* name : {"BM_SnapshotWrite", "BM_SnapshotRestore"})
       for (auto [n, ns] : times_[name])

@@ -74,6 +74,13 @@ void spinBy(Instance& piece, double degreesAt30) {
   piece.angle += perFrame(degreesAt30, static_cast<const Globals&>(piece.world().globals()).fraps);
 }
 
+void spinRun(Instance* const* pieces, size_t count, double degreesAt30) {
+  if (count == 0) return;
+  double turn = perFrame(degreesAt30, static_cast<const Globals&>(pieces[0]->world().globals()).fraps);
+  for (size_t k = 0; k < count; ++k)
+    if (pieces[k]->alive()) pieces[k]->angle += turn;
+}
+
 // ---- Floors -----------------------------------------------------------------------------
 
 void PISO::onCreate() {

@@ -109,10 +109,14 @@ class PELIGRO : public PIEZA {
     VOLTEA_KIND(NAME, NUMBER)                                         \
    public:                                                            \
     void onEndStep() override { spinBy(*this, SPIN); }                \
+    using EndStepRunOf = NAME;                                        \
+    static void endStepRun(Instance* const* p, size_t n) { spinRun(p, n, SPIN); } \
   };
 
 // Turns `piece` by `degreesAt30` per frame at 30 fps, half that at 60.
 void spinBy(Instance& piece, double degreesAt30);
+// The same for many pieces at once: the turn of a frame is worked out once.
+void spinRun(Instance* const* pieces, size_t count, double degreesAt30);
 
 VOLTEA_HAZARD(O_ENE_01, 7)
 VOLTEA_HAZARD(O_ENE_02, 8)
@@ -161,6 +165,8 @@ class O_DECO_007 : public DECORACION {
  public:
   void onRoomStart() override;
   void onEndStep() override;
+  using EndStepRunOf = O_DECO_007;
+  static void endStepRun(Instance* const* p, size_t n) { spinRun(p, n, 4); }
 };
 
 // Removed at the room start under low detail, and at its first cycle's end in practice mode.

@@ -62,6 +62,30 @@ class Still : public Instance {  // no step at all
   VOLTEA_KIND(Still, 16)
 };
 
+// Offers its end step for many at once.
+class Ender : public Instance {
+  VOLTEA_KIND(Ender, 17)
+ public:
+  std::string tag;
+  void onEndStep() override { trace().push_back("end:" + tag); }
+  using EndStepRunOf = Ender;
+  static void endStepRun(Instance* const* items, size_t n) {
+    batches().push_back(n);
+    for (size_t k = 0; k < n; ++k)
+      if (items[k]->alive()) static_cast<Ender*>(items[k])->onEndStep();
+  }
+};
+
+class LoneEnder : public Instance {  // an end step of its own, taken alone
+  VOLTEA_KIND(LoneEnder, 18)
+ public:
+  Instance* victim = nullptr;
+  void onEndStep() override {
+    trace().push_back("lone");
+    if (victim) victim->destroy();
+  }
+};
+
 struct RunContent {
   KindRegistry kinds;
   RoomRegistry rooms;
@@ -74,6 +98,8 @@ struct RunContent {
     kinds.add<Mourned, Runner>();
     kinds.add<Loner>();
     kinds.add<Still>();
+    kinds.add<Ender>();
+    kinds.add<LoneEnder>();
     kinds.finalize();
     SpriteDef b;
     b.name = "box";
@@ -123,6 +149,23 @@ TEST(RunReactions, KeepCreationOrderAroundInstancesTakenAlone) {
                                                "step:f", "step:g"}));
   // a, b and c gather across the instance without a step; h is gone before its turn.
   EXPECT_EQ(batches(), (std::vector<size_t>{3, 1, 1}));
+}
+
+TEST(RunReactions, EndStepsTakenTogetherKeepCreationOrder) {
+  RunWorld t;
+  auto ender = [&](const char* tag) { t.world.create<Ender>(0, 0)->tag = tag; };
+  ender("a");
+  ender("b");
+  auto* lone = t.world.create<LoneEnder>(0, 0);
+  ender("c");
+  auto* d = t.world.create<Ender>(0, 0);
+  d->tag = "d";
+  lone->victim = d;  // gone before its turn
+  trace().clear();
+  batches().clear();
+  t.world.step(InputState{});
+  EXPECT_EQ(trace(), (std::vector<std::string>{"end:a", "end:b", "lone", "end:c"}));
+  EXPECT_EQ(batches(), (std::vector<size_t>{2, 1}));  // d is passed over, not handed to the run
 }
 
 // Records the x of every sprite drawn.
@@ -204,6 +247,26 @@ TEST(DrawPass, TurnsAwayWhatLiesOutsideTheViewAndItsMargin) {
   for (const Case& c : cases)
     if (c.drawn) expected.push_back(c.x);
   EXPECT_EQ(target.xs, expected);
+}
+
+TEST(DrawPass, EachViewDrawsWhatItShowsByDepthThenCreation) {
+  RunWorld t;
+  t.world.setViewsEnabled(true);
+  auto& views = t.world.views();
+  views[0].visible = true;  // the room's left screen
+  views[2].visible = true;  // a screen far to the right
+  views[2].x = 5000;
+  struct Case {
+    double x, depth;
+  } cases[] = {{100, 0}, {5100, 1}, {200, 5}, {5200, 5}, {300, 0}, {2500, 0}, {5300, 1}};
+  for (const Case& c : cases) {
+    Instance* i = t.world.create<Still>(c.x, 100);
+    i->sprite = t.content.box;
+    i->depth = c.depth;
+  }
+  XRecorder target;
+  t.world.draw(target);
+  EXPECT_EQ(target.xs, (std::vector<double>{200, 100, 300, 5200, 5100, 5300}));
 }
 
 // The checksum of the previous snapshot version: one serial word hash.

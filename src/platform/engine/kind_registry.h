@@ -27,10 +27,13 @@ struct KindInfo {
   int number = -1;
   int parent = -1;
   std::function<std::unique_ptr<Instance>()> factory;
+  size_t objectSize = 0;  // bytes of one object of the kind; 0 for abstract kinds
   uint32_t reactions = 0;
-  // Set when the kind's begin step or step is that of a kind offering it for many at once.
+  // Set when the kind's begin step, step or end step is that of a kind offering it for many
+  // at once.
   RunReaction beginStepRun = nullptr;
   RunReaction stepRun = nullptr;
+  RunReaction endStepRun = nullptr;
   std::vector<CollisionEntry> ownCollisions;
 
   // Filled by KindRegistry::finalize().
@@ -51,6 +54,7 @@ class KindRegistry {
     std::function<std::unique_ptr<Instance>()> factory;
     if constexpr (!std::is_abstract_v<T>) factory = [] { return std::unique_ptr<Instance>(new T()); };
     KindInfo& info = addKind(T::kKindName, T::kKindNumber, parent, std::move(factory), reactionsOf<T>());
+    if constexpr (!std::is_abstract_v<T>) info.objectSize = sizeof(T);
     // A kind offers `stepRun` (`beginStepRun`) with `StepRunOf` (`BeginStepRunOf`) naming the
     // kind whose reaction it repeats; a descendant that has its own reaction does not take it.
     // A destroy reaction could reach beyond the instance removed: such kinds take their own.
@@ -59,6 +63,10 @@ class KindRegistry {
       if constexpr (!destroys)
       if constexpr (std::is_same_v<decltype(&T::onStep), decltype(&T::StepRunOf::onStep)>)
         info.stepRun = &T::StepRunOf::stepRun;
+    if constexpr (requires { typename T::EndStepRunOf; })
+      if constexpr (!destroys)
+      if constexpr (std::is_same_v<decltype(&T::onEndStep), decltype(&T::EndStepRunOf::onEndStep)>)
+        info.endStepRun = &T::EndStepRunOf::endStepRun;
     if constexpr (requires { typename T::BeginStepRunOf; })
       if constexpr (!destroys)
       if constexpr (std::is_same_v<decltype(&T::onBeginStep), decltype(&T::BeginStepRunOf::onBeginStep)>)

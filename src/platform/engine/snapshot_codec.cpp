@@ -123,6 +123,10 @@ class In {
   }
   bool ok() const { return ok_; }
   bool atEnd() const { return p_ == end_; }
+  const char* at() const { return p_; }
+  size_t left() const { return static_cast<size_t>(end_ - p_); }
+  void skip(size_t n) { p_ += n; }
+  void rewind(const char* p) { p_ = p; }
   bool fail() { ok_ = false; return false; }
 
  private:
@@ -301,6 +305,185 @@ class ReadVisitor final : public FieldVisitor {
   uint32_t count_ = 0, consumed_ = 0;
 };
 
+// Lists a kind's fields as places in one of its objects; anything else (texts, lists, secrets,
+// a value outside the object) leaves the kind to the visitors.
+class PlanVisitor final : public FieldVisitor {
+ public:
+  PlanVisitor(const Instance& inst, size_t size, FieldPlan& plan)
+      : base_(reinterpret_cast<const char*>(&inst)), size_(size), plan_(plan) {
+    plan_.usable = size_ > 0;
+  }
+  void field(const char* n, double& v) override { at(n, kDouble, &v, sizeof v); }
+  void field(const char* n, int& v) override { at(n, kInt, &v, sizeof v); }
+  void field(const char* n, bool& v) override { at(n, kBool, &v, sizeof v); }
+  void field(const char*, std::string&) override { plan_.usable = false; }
+  void field(const char*, std::vector<double>&) override { plan_.usable = false; }
+  void field(const char* n, Color& v) override { at(n, kColor, &v, sizeof v); }
+  void field(const char* n, RoomRef r) override { at(n, kRoom, &r.index, sizeof r.index); }
+  void field(const char* n, SpriteRef s) override { at(n, kSprite, &s.index, sizeof s.index); }
+  void field(const char* n, InstanceRef i) override { at(n, kInstance, &i.id, sizeof i.id); }
+  void field(const char*, Secret) override { plan_.usable = false; }
+
+ private:
+  void at(const char* name, uint8_t tag, const void* place, size_t bytes) {
+    const char* p = static_cast<const char*>(place);
+    if (p < base_ || static_cast<size_t>(p - base_) + bytes > size_) {
+      plan_.usable = false;
+      return;
+    }
+    plan_.slots.push_back({name, tag, static_cast<uint32_t>(p - base_)});
+  }
+  const char* base_;
+  size_t size_;
+  FieldPlan& plan_;
+};
+
+// The field block of a planned kind as bytes: the count and every head as they are written,
+// and where each value goes, grouped by how it is converted so that each group is one loop.
+struct BlockLayout {
+  bool ok = false;
+  std::string bytes;  // count, heads; values zero
+  std::vector<uint32_t> heads;  // where each head starts
+  struct Move { uint32_t object, block; };
+  std::vector<Move> copy8, copy4, ints, bools, colors;
+
+  // `indexOf` gives each field name's index in the name table, or -1.
+  template <class IndexOf> void build(const FieldPlan& plan, IndexOf&& indexOf) {
+    Out out;
+    out.put<uint32_t>(static_cast<uint32_t>(plan.slots.size()));
+    for (const FieldPlan::Slot& s : plan.slots) {
+      int idx = indexOf(s.name);
+      if (idx < 0) return;
+      heads.push_back(static_cast<uint32_t>(out.size()));
+      out.put<uint16_t>(static_cast<uint16_t>(idx));
+      out.put<uint8_t>(s.tag);
+      Move m{s.offset, static_cast<uint32_t>(out.size())};
+      switch (s.tag) {
+        case kDouble: case kInstance: copy8.push_back(m); out.put<uint64_t>(0); break;
+        case kInt: ints.push_back(m); out.put<uint64_t>(0); break;
+        case kBool: bools.push_back(m); out.put<uint8_t>(0); break;
+        case kColor: colors.push_back(m); out.put<uint32_t>(0); break;
+        default: copy4.push_back(m); out.put<uint32_t>(0); break;  // room, sprite
+      }
+    }
+    bytes.assign(out.data(), out.size());
+    ok = true;
+  }
+
+  void write(char* to, const char* object) const {
+    std::memcpy(to, bytes.data(), bytes.size());
+    for (const Move& m : copy8) std::memcpy(to + m.block, object + m.object, 8);
+    for (const Move& m : copy4) std::memcpy(to + m.block, object + m.object, 4);
+    for (const Move& m : ints) {
+      int v;
+      std::memcpy(&v, object + m.object, sizeof v);
+      int64_t w = v;
+      std::memcpy(to + m.block, &w, 8);
+    }
+    for (const Move& m : bools) {
+      bool b;
+      std::memcpy(&b, object + m.object, sizeof b);
+      to[m.block] = b ? 1 : 0;
+    }
+    for (const Move& m : colors) {
+      Color c;
+      std::memcpy(&c, object + m.object, sizeof c);
+      uint32_t hex = c.hex();
+      std::memcpy(to + m.block, &hex, 4);
+    }
+  }
+
+  // Whether `from` holds a block of exactly these heads.
+  bool matches(const char* from) const {
+    if (std::memcmp(from, bytes.data(), 4) != 0) return false;
+    for (uint32_t h : heads)
+      if (std::memcmp(from + h, bytes.data() + h, 3) != 0) return false;
+    return true;
+  }
+
+  void read(const char* from, char* object) const {
+    for (const Move& m : copy8) std::memcpy(object + m.object, from + m.block, 8);
+    for (const Move& m : copy4) std::memcpy(object + m.object, from + m.block, 4);
+    for (const Move& m : ints) {
+      int64_t w;
+      std::memcpy(&w, from + m.block, 8);
+      int v = static_cast<int>(w);
+      std::memcpy(object + m.object, &v, sizeof v);
+    }
+    for (const Move& m : bools) {
+      bool b = from[m.block] != 0;
+      std::memcpy(object + m.object, &b, sizeof b);
+    }
+    for (const Move& m : colors) {
+      uint32_t hex;
+      std::memcpy(&hex, from + m.block, 4);
+      Color c = Color::rgb(hex);
+      std::memcpy(object + m.object, &c, sizeof c);
+    }
+  }
+};
+
+// Writes instances of planned kinds: per kind, the field heads are looked up once per snapshot.
+class PlannedWriter {
+ public:
+  explicit PlannedWriter(NameTable& names) : names_(names) {}
+  // The field block of `inst` as the visitor writes it: count, then head and value of each.
+  void write(Out& out, const Instance& inst, const FieldPlan& plan) {
+    const BlockLayout& layout = layoutFor(inst.kind(), plan);
+    layout.write(out.room(layout.bytes.size()), reinterpret_cast<const char*>(&inst));
+  }
+
+ private:
+  const BlockLayout& layoutFor(int kind, const FieldPlan& plan) {
+    size_t slot = static_cast<size_t>(kind);
+    if (slot >= layouts_.size()) layouts_.resize(slot + 1);
+    BlockLayout& layout = layouts_[slot];
+    // Named in the order the visitor would name them, so that the name table comes out the same.
+    if (!layout.ok) layout.build(plan, [&](const char* name) { return int(names_.index(name)); });
+    return layout;
+  }
+  NameTable& names_;
+  std::vector<BlockLayout> layouts_;  // by kind number
+};
+
+// Reads field blocks of planned kinds; a block that is not exactly what the plan expects (a
+// name at another index, a missing field) is left to the visitor, which says what is wrong.
+class PlannedReader {
+ public:
+  explicit PlannedReader(const std::vector<std::string>& names) : names_(names) {}
+  bool read(In& in, Instance& inst, const FieldPlan& plan) {
+    const BlockLayout& layout = layoutFor(inst.kind(), plan);
+    size_t n = layout.bytes.size();
+    if (!layout.ok || in.left() < n || !layout.matches(in.at())) return false;
+    layout.read(in.at(), reinterpret_cast<char*>(&inst));
+    in.skip(n);
+    return true;
+  }
+
+ private:
+  const BlockLayout& layoutFor(int kind, const FieldPlan& plan) {
+    size_t slot = static_cast<size_t>(kind);
+    if (slot >= layouts_.size()) {
+      layouts_.resize(slot + 1);
+      built_.resize(slot + 1, false);
+    }
+    BlockLayout& layout = layouts_[slot];
+    if (built_[slot]) return layout;
+    built_[slot] = true;
+    if (byName_.empty())
+      for (size_t i = 0; i < names_.size(); ++i) byName_.emplace(names_[i], static_cast<int>(i));
+    layout.build(plan, [&](const char* name) {
+      auto it = byName_.find(name);
+      return it == byName_.end() ? -1 : it->second;
+    });
+    return layout;
+  }
+  const std::vector<std::string>& names_;
+  std::unordered_map<std::string, int> byName_;  // first index of each name
+  std::vector<BlockLayout> layouts_;             // by kind number
+  std::vector<bool> built_;
+};
+
 // Applies the decoded global values, in the order they were listed.
 class ApplyVisitor final : public FieldVisitor {
  public:
@@ -359,9 +542,10 @@ bool readLayer(In& in, BackgroundLayer& b) {
   return ok;
 }
 
-template <class Instances>
+template <class Instances, class PlanOf>
 void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEnabled,
-               const std::array<ViewState, kViewCount>& views, const Instances& instances) {
+               const std::array<ViewState, kViewCount>& views, const Instances& instances,
+               PlanOf&& planOf) {
   out.put<int32_t>(room);
   out.put<int32_t>(w);
   out.put<int32_t>(h);
@@ -371,10 +555,16 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
   for (const auto& i : instances) live += i->alive() ? 1 : 0;
   out.put<uint32_t>(live);
   WriteVisitor fields(out, names);
+  PlannedWriter planned(names);
   for (const auto& i : instances) {
     if (!i->alive()) continue;
     out.put<int32_t>(i->kind());
     out.put<int64_t>(i->id());
+    const FieldPlan& plan = planOf(*i);
+    if (plan.usable) {
+      planned.write(out, *i, plan);
+      continue;
+    }
     fields.begin(i->kind());
     i->fields(fields);
     fields.end();
@@ -382,6 +572,18 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
 }
 
 }  // namespace
+
+const FieldPlan& SnapshotCodec::planFor(const World& w, Instance& inst) {
+  size_t kind = static_cast<size_t>(inst.kind());
+  if (kind >= w.fieldPlans_.size()) w.fieldPlans_.resize(kind + 1);
+  std::unique_ptr<FieldPlan>& plan = w.fieldPlans_[kind];
+  if (!plan) {
+    plan = std::make_unique<FieldPlan>();
+    PlanVisitor v(inst, inst.kindInfo().objectSize, *plan);
+    inst.fields(v);
+  }
+  return *plan;
+}
 
 uint64_t SnapshotCodec::contentSignature(const World& world) {
   if (world.signature_) return world.signature_;  // the registries never change under a world
@@ -411,10 +613,11 @@ std::string SnapshotCodec::write(const World& w) {
     const_cast<FieldSet&>(w.globals_).fields(globals);
     globals.end();
   }
-  writeRoom(body, names, w.room_, w.roomWidth_, w.roomHeight_, w.viewsEnabled_, w.views_, w.instances_);
+  auto planOf = [&](Instance& i) -> const FieldPlan& { return planFor(w, i); };
+  writeRoom(body, names, w.room_, w.roomWidth_, w.roomHeight_, w.viewsEnabled_, w.views_, w.instances_, planOf);
   body.put<uint32_t>(static_cast<uint32_t>(w.stash_.size()));
   for (const auto& [room, kept] : w.stash_)
-    writeRoom(body, names, room, kept.width, kept.height, kept.viewsEnabled, kept.views, kept.instances);
+    writeRoom(body, names, room, kept.width, kept.height, kept.viewsEnabled, kept.views, kept.instances, planOf);
 
   // The names are known only once the body is written; they go before it, in one copy.
   Out head;
@@ -492,6 +695,7 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
     if (!readLayer(in, b)) return fail("bad background layer");
 
   ReadVisitor fields(in, names);
+  PlannedReader planned(names);
   {
     fields.sink = &out.globals;
     if (!fields.begin()) return fail("bad globals");
@@ -519,6 +723,12 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
       if (!in.get(kind) || !in.get(id)) return false;
       auto inst = w.kinds().make(kind);
       if (!inst) return false;
+      const FieldPlan& plan = planFor(w, *inst);
+      if (plan.usable && planned.read(in, *inst, plan)) {
+        inst->id_ = id;
+        r.instances.push_back(std::move(inst));
+        continue;
+      }
       if (!fields.begin()) return false;
       inst->fields(fields);
       if (!fields.end()) return false;

@@ -45,6 +45,19 @@ struct SnapshotState {
   std::vector<std::pair<std::string, FieldValue>> globals;
 };
 
+// A kind's fields as places in its objects, found by listing the fields of one instance. Only
+// kinds whose every field is a plain value inside the object can use it: their instances are
+// written and read without a call per field, to the same bytes.
+struct FieldPlan {
+  struct Slot {
+    const char* name;
+    uint8_t tag;
+    uint32_t offset;  // from the instance's address
+  };
+  std::vector<Slot> slots;
+  bool usable = false;
+};
+
 class SnapshotCodec {
  public:
   static std::string write(const World& world);
@@ -60,6 +73,7 @@ class SnapshotCodec {
 
  private:
   static std::string sealParts(const World& world, std::array<std::string_view, 2> parts);
+  static const FieldPlan& planFor(const World& world, Instance& inst);
 };
 
 }  // namespace voltea

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "platform/engine/snapshot_codec.h"
 #include "platform/engine/world_pending.h"
 
 namespace voltea {
@@ -33,7 +34,8 @@ World::World(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteR
     const KindInfo* info = kinds_.byNumber(k);
     if (!info) continue;
     kindFlags_[static_cast<size_t>(k)] = info->reactions | runIndex(info->beginStepRun) << kBeginStepRunShift |
-                                         runIndex(info->stepRun) << kStepRunShift;
+                                         runIndex(info->stepRun) << kStepRunShift |
+                                         runIndex(info->endStepRun) << kEndStepRunShift;
     if (!info->collisions.empty()) colliderKinds_.push_back(k);
     for (const auto& entry : info->collisions)
       if (const KindInfo* other = kinds_.byNumber(entry.other))

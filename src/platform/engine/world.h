@@ -21,10 +21,12 @@
 #include "platform/engine/room.h"
 #include "platform/engine/services.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/world_id_table.h"
 
 namespace voltea {
 
 class DrawTarget;
+struct FieldPlan;
 
 class World {
  public:
@@ -186,11 +188,17 @@ class World {
   bool freeOf(const Instance& inst, double x, double y, const std::vector<Instance*>& solids) const;
   template <class F> void eachWith(uint32_t reaction, F&& f);
   // The same, handing instances whose kind takes the reaction for many at once to that call.
-  // `runShift` picks the run bits of the flags (kBeginStepRunShift, kStepRunShift).
+  // `runShift` picks the run bits of the flags (kBeginStepRunShift, kStepRunShift,
+  // kEndStepRunShift).
   template <class F> void eachWith(uint32_t reaction, unsigned runShift, F&& f);
   void reportFailedWrites();
   // Live visible instances in drawing order.
   void drawOrder(std::vector<Instance*>& order);
+  // Whether `i` may show in the room rectangle `shown` (always for a kind that draws itself).
+  bool mayShow(const Instance& i, const Rect& shown) const;
+  // Live visible instances that may show in `shown`, in drawing order with the depth each was
+  // ordered by; false (and nothing ordered) when a depth is not a number.
+  bool gatherShown(const Rect& shown, std::vector<std::pair<double, Instance*>>& out);
 
   const KindRegistry& kinds_;
   const RoomRegistry& rooms_;
@@ -209,7 +217,7 @@ class World {
   std::vector<std::unique_ptr<Instance>> instances_;
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind
   std::vector<std::vector<Instance*>> byKind_;        // by exact kind number
-  std::unordered_map<InstanceId, Instance*> byId_;
+  IdTable byId_;
   struct StashedRoom {
     std::vector<std::unique_ptr<Instance>> instances;
     std::array<ViewState, kViewCount> views;
@@ -250,6 +258,7 @@ class World {
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
   std::vector<Instance*> run_;         // scratch: instances handed to one run reaction
   std::vector<Instance*> drawList_, drawScratch_;  // scratch of the draw pass
+  std::vector<std::vector<std::pair<double, Instance*>>> shownLists_;  // by view drawn
   std::vector<double> depthOf_;                     // the draw pass's depth of each bucket
   std::vector<uint8_t> bucketOf_;                   // the draw pass's bucket of each instance
   // Beside each instance: its kind's reactions, and kDeadFlag once removed.
@@ -257,7 +266,7 @@ class World {
   static constexpr uint32_t kDeadFlag = 1u << 31;
   // Above the reactions, the flags name the kind's run reactions by their place in `runs_`,
   // so that gathering a run never reads the instances themselves.
-  static constexpr unsigned kBeginStepRunShift = 16, kStepRunShift = 20;
+  static constexpr unsigned kBeginStepRunShift = 16, kStepRunShift = 20, kEndStepRunShift = 24;
   static constexpr uint32_t kRunMask = 15;
   std::vector<RunReaction> runs_{nullptr};  // [0]: none
   std::vector<uint32_t> kindFlags_;         // by kind number: the flags of its instances
@@ -268,6 +277,7 @@ class World {
   double columnLeft_ = 0, columnRight_ = 0;
   bool columnValid_ = false;
   mutable uint64_t signature_ = 0;      // of the registries, for snapshots
+  mutable std::vector<std::unique_ptr<FieldPlan>> fieldPlans_;  // by kind number, for snapshots
   bool broadValid_ = false;
   bool quitRequested_ = false;
 };

@@ -57,44 +57,78 @@ void World::drawOrder(std::vector<Instance*>& order) {
   order.swap(drawScratch_);
 }
 
+namespace {
+// What a view shows, with a generous margin: a turned view shows more than its rectangle.
+Rect shownBy(const ViewState& view) {
+  double margin = std::max(view.w, view.h) * (view.angle != 0 ? 0.5 : 0.05) + 64;
+  return Rect{view.x - margin, view.y - margin, view.x + view.w + margin, view.y + view.h + margin};
+}
+}  // namespace
+
+bool World::mayShow(const Instance& i, const Rect& shown) const {
+  if (i.sprite < 0 || (i.kind_->reactions & kReactDraw)) return true;
+  // The reach of the mask first: most of a long level is turned away without its box.
+  if (static_cast<size_t>(i.sprite) < reach_.size()) {
+    // One pixel more than the reach, so that rounding in the box never decides.
+    double r = reach_[static_cast<size_t>(i.sprite)] * std::max(std::abs(i.xscale), std::abs(i.yscale)) + 1;
+    if (i.x + r <= shown.left || i.x - r >= shown.right || i.y + r <= shown.top || i.y - r >= shown.bottom)
+      return false;
+  }
+  return bbox(i).overlaps(shown);
+}
+
+bool World::gatherShown(const Rect& shown, std::vector<std::pair<double, Instance*>>& out) {
+  // Creation order as gathered; then higher depth first, creation order within one depth.
+  out.clear();
+  for (auto& p : instances_) {
+    Instance* i = p.get();
+    if (i->dead_ || !i->visible) continue;
+    if (std::isnan(i->depth)) return false;
+    if (mayShow(*i, shown)) out.emplace_back(i->depth, i);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  return true;
+}
+
 void World::draw(DrawTarget& target) {
   target.beginFrame(backgroundColor_);
-  std::vector<Instance*>& order = drawList_;
-  drawOrder(order);
-
-  auto drawView = [&](const ViewState& view) {
-    target.beginView(view);
-    for (const auto& layer : backgrounds_)
-      if (layer.visible && !layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
-    // Generous culling margin: a turned view shows more than its rectangle.
-    double margin = std::max(view.w, view.h) * (view.angle != 0 ? 0.5 : 0.05) + 64;
-    Rect shown{view.x - margin, view.y - margin, view.x + view.w + margin, view.y + view.h + margin};
-    for (Instance* i : order) {
-      if (i->dead_) continue;
-      if (i->sprite >= 0 && !(i->kind_->reactions & kReactDraw)) {
-        // The reach of the mask first: most of a long level is turned away without its box.
-        if (static_cast<size_t>(i->sprite) < reach_.size()) {
-          // One pixel more than the reach, so that rounding in the box never decides.
-          double r = reach_[static_cast<size_t>(i->sprite)] * std::max(std::abs(i->xscale), std::abs(i->yscale)) + 1;
-          if (i->x + r <= shown.left || i->x - r >= shown.right || i->y + r <= shown.top || i->y - r >= shown.bottom)
-            continue;
-        }
-        if (!bbox(*i).overlaps(shown)) continue;
-      }
-      i->onDraw(target.renderer());
-    }
-    for (const auto& layer : backgrounds_)
-      if (layer.visible && layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
-  };
+  std::array<ViewState, kViewCount> drawn;
+  size_t views = 0;
   if (viewsEnabled_) {
     for (const ViewState& v : views_)
-      if (v.visible) drawView(v);
+      if (v.visible) drawn[views++] = v;
   } else {
-    ViewState whole;
+    ViewState& whole = drawn[views++];
+    whole = ViewState{};
     whole.visible = true;
     whole.w = whole.portW = kScreenWidth;
     whole.h = whole.portH = kScreenHeight;
-    drawView(whole);
+  }
+  // Each view's instances are picked and ordered before anything is drawn: culling by the view
+  // comes before any work on an instance it does not show. Depths that are not numbers have
+  // no order that a part of the instances would keep: then every instance is ordered at once.
+  if (shownLists_.size() < views) shownLists_.resize(views);
+  bool picked = true;
+  for (size_t v = 0; v < views && picked; ++v) picked = gatherShown(shownBy(drawn[v]), shownLists_[v]);
+  if (!picked) drawOrder(drawList_);
+
+  for (size_t v = 0; v < views; ++v) {
+    const ViewState& view = drawn[v];
+    target.beginView(view);
+    for (const auto& layer : backgrounds_)
+      if (layer.visible && !layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
+    Rect shown = shownBy(view);
+    // Asked again when drawn: an instance drawn earlier may have changed this one.
+    auto drawOne = [&](Instance* i) {
+      if (!i->dead_ && mayShow(*i, shown)) i->onDraw(target.renderer());
+    };
+    if (picked) {
+      for (const auto& [depth, i] : shownLists_[v]) drawOne(i);
+    } else {
+      for (Instance* i : drawList_) drawOne(i);
+    }
+    for (const auto& layer : backgrounds_)
+      if (layer.visible && layer.foreground) target.drawBackground(layer, roomWidth_, roomHeight_);
   }
   target.endFrame();
 }

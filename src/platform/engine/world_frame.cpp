@@ -46,6 +46,21 @@ void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
       pending = r;
     }
     run_.push_back(inst);
+    // Nothing runs while a run gathers, so the lists hold still: the rest of it is gathered
+    // from local copies of them.
+    const uint32_t* flagsAt = flags_.data();
+    const std::unique_ptr<Instance>* at = instances_.data();
+    const size_t end = std::min(n, instances_.size());
+    const uint32_t want = pending << runShift;
+    const uint32_t mask = reaction | kDeadFlag | (kRunMask << runShift);
+    size_t j = i + 1;
+    for (; j < end; ++j) {
+      uint32_t fj = flagsAt[j];
+      if ((fj & (reaction | kDeadFlag)) != reaction) continue;
+      if ((fj & mask) != (reaction | want)) break;
+      run_.push_back(at[j].get());
+    }
+    i = j - 1;
   }
   flush();
 }
@@ -106,7 +121,7 @@ void World::step(const InputState& input) {
   eachWith(kReactStep, kStepRunShift, [](Instance& i) { i.onStep(); });
   motionPhase();
   collisionPhase();
-  eachWith(kReactEndStep, [](Instance& i) { i.onEndStep(); });
+  eachWith(kReactEndStep, kEndStepRunShift, [](Instance& i) { i.onEndStep(); });
   animationPhase();
   for (auto& layer : backgrounds_) {
     layer.x += layer.hspeed;
@@ -146,9 +161,13 @@ void World::inputPhase() {
 }
 
 void World::motionPhase() {
+  // The pass that visits every instance also gathers the solid ones for the questions of the
+  // collision phase; a creation or removal before them gathers afresh.
+  solids_.clear();
   for (auto& p : instances_) {
     Instance& i = *p;
     if (i.dead_) continue;
+    if (i.solid) solids_.push_back(&i);
     i.xprevious = i.x;
     i.yprevious = i.y;
     if (i.gravity != 0) {
@@ -162,6 +181,7 @@ void World::motionPhase() {
     i.x += i.hspeed;
     i.y += i.vspeed;
   }
+  solidsValid_ = true;
   broadValid_ = false;
   columnValid_ = false;
 }

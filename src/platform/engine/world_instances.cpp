@@ -31,7 +31,7 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
                                [](Instance* a, uint64_t o) { return a->order_ < o; });
     list.insert(at, raw);
   }
-  byId_[id] = raw;
+  byId_.set(id, raw);
   broadValid_ = false; solidsValid_ = false; columnValid_ = false;
   return raw;
 }
@@ -106,9 +106,8 @@ void World::destroy(Instance* inst) {
 }
 
 Instance* World::find(InstanceId id) const {
-  auto it = byId_.find(id);
-  if (it == byId_.end() || it->second->dead_) return nullptr;
-  return it->second;
+  Instance* inst = byId_.find(id);
+  return inst && !inst->dead_ ? inst : nullptr;
 }
 
 void World::forEach(int kind, const std::function<void(Instance&)>& fn) {

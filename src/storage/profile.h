@@ -44,6 +44,7 @@ struct ProfileSettings {
   double effectsVolume = 1;
   double muted = 0;
   double practiceKeysShown = 0;  // 1 once practice mode has shown its keys
+  double ghost = 1;  // the best attempt's ghost ball while playing (off under low detail anyway)
   // Settings written by a later build of the same version: kept and written back as read.
   std::map<std::string, std::string> others;
   friend bool operator==(const ProfileSettings&, const ProfileSettings&) = default;

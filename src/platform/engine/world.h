@@ -57,6 +57,10 @@ class World {
   void setFrameRate(int fps) { frameRate_ = fps > 0 ? fps : 30; }
   // The room entered before the first frame.
   void setStartRoom(int room) { startRoom_ = room; }
+  // Rewrites each frame's input before the frame sees it (a replay being watched); a filter
+  // that returns false is dropped after that frame.
+  void setInputFilter(std::function<bool(InputState&)> filter) { inputFilter_ = std::move(filter); }
+  bool hasInputFilter() const { return static_cast<bool>(inputFilter_); }
 
   // Pointer in room coordinates, mapped through the view under it.
   double mouseX() const { return mouseX_; }
@@ -280,6 +284,7 @@ class World {
   mutable std::vector<std::unique_ptr<FieldPlan>> fieldPlans_;  // by kind number, for snapshots
   bool broadValid_ = false;
   bool quitRequested_ = false;
+  std::function<bool(InputState&)> inputFilter_;
 };
 
 // Where the world draws: the window renderer or a test double.

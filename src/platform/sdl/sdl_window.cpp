@@ -1,8 +1,12 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
+
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window_placement.h"
 
 namespace voltea {
+
 
 Key keyFromSdl(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(int(Key::A) + (key - SDLK_a));
@@ -61,7 +65,19 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::setFullscreen(bool on) {
   if (on == fullscreen_) return;
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  applyFullscreen(on);
+}
+
+void SdlWindow::applyFullscreen(bool on) {
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedBounds_.x, &windowedBounds_.y);
+    SDL_GetWindowSize(window_, &windowedBounds_.w, &windowedBounds_.h);
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  SDL_Rect bounds = windowedBounds_;
+  if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  if (bounds.w > 0 && bounds.h > 0) placeWithoutWindowManager(window_, bounds);
 }
 
 bool SdlWindow::fullscreen() const { return fullscreen_; }
@@ -88,11 +104,29 @@ void SdlWindow::resync(InputState& input) {
       if (keys[sc] && keyFromSdl(SDL_GetKeyFromScancode(SDL_Scancode(sc))) == Key(k)) down = true;
     if (!down) input.release(Key(k));
   }
+  gamepads_.resync(input);
   Vec2 p = windowToScreen(x, y);
   input.pointerX = p.x, input.pointerY = p.y;
 }
 
+bool SdlWindow::windowKey(const SDL_KeyboardEvent& key) {
+  SDL_Keycode sym = key.keysym.sym;
+  bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  bool down = key.type == SDL_KEYDOWN && !key.repeat;
+  if (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+    if (down) ++fullscreenToggles_;
+    return true;
+  }
+  if (sym == SDLK_F3) {
+    if (down) ++overlayToggles_;
+    return true;
+  }
+  return false;
+}
+
 void SdlWindow::handle(const SDL_Event& e, InputState& input) {
+  if (gamepads_.handle(e, input)) return;
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && windowKey(e.key)) return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN: {

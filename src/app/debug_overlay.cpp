@@ -19,12 +19,15 @@ std::string DebugOverlay::text(World& world) const {
 
 void DebugOverlay::draw(World& world, Renderer& r) const {
   if (!shown_) return;
-  r.drawRect(4, 4, 610, 30, Color{0, 0, 0}, 0.7, false);
+  // Along the bottom edge, where the menus have their floor and the levels little to read.
+  std::string line = text(world);
+  double width = 16 + 8.2 * double(line.size());
+  r.drawRect(4, kScreenHeight - 28, 4 + width, kScreenHeight - 4, Color{0, 0, 0}, 0.75, false);
   TextStyle style;
   style.size = 15;
   style.outlineWidth = 0;
   style.fill = Color{170, 255, 170};
-  r.drawText(12, 9, text(world), style);
+  r.drawText(12, kScreenHeight - 24, line, style);
 }
 
 }  // namespace voltea

@@ -243,12 +243,14 @@ void MenuFocus::draw(World& world, Renderer& r) const {
   if (!t) return;
   std::optional<Rect> box = screenBox(world, *t);
   if (!box) return;
-  // A ring three lines thick that breathes slowly, clear of the button's own outline.
-  double pulse = 0.75 + 0.25 * std::sin(double(roomFrame_) * 0.15);
-  for (int k = 0; k < 3; ++k) {
-    double m = 5 + k;
-    r.drawRoundRect(box->left - m, box->top - m, box->right + m, box->bottom + m, 8 + m, kRingColour,
-                    pulse * (k == 1 ? 1.0 : 0.6), true);
+  // A bright ring a few lines thick with a soft glow outside, breathing slowly, clear of the
+  // button's own outline.
+  double pulse = 0.8 + 0.2 * std::sin(double(roomFrame_) * 0.15);
+  for (int k = 0; k < 8; ++k) {
+    double m = 4 + k;
+    double alpha = k < 4 ? pulse : pulse * 0.45 * (8 - k) / 4;
+    r.drawRoundRect(box->left - m, box->top - m, box->right + m, box->bottom + m, 8 + m,
+                    k == 0 ? Color{255, 255, 255} : kRingColour, alpha, true);
   }
 }
 

@@ -101,6 +101,31 @@ TEST_F(SdlInput, EveryDeviceFlipsInTheFrameOfItsEvent) {
   EXPECT_EQ(game->count("P_FLYNG"), 1);
 }
 
+TEST_F(SdlInput, EveryFingerThatLandsFlipsAndTheLastToLeaveLetsGo) {
+  startLevel(OsType::Android);
+  auto finger = [](Uint32 type, SDL_FingerID id, float x) {
+    SDL_Event e{};
+    e.type = type, e.tfinger.fingerId = id, e.tfinger.x = x, e.tfinger.y = 0.5f;
+    return e;
+  };
+  double grav = game->globals().grav;
+  push(finger(SDL_FINGERDOWN, 1, 0.2f));
+  frame();
+  EXPECT_NE(game->globals().grav, grav);
+  grav = game->globals().grav;
+  push(finger(SDL_FINGERDOWN, 2, 0.8f));  // the other thumb, the first still down
+  frame();
+  EXPECT_NE(game->globals().grav, grav) << "a second thumb's tap is lost";
+  grav = game->globals().grav;
+  push(finger(SDL_FINGERUP, 1, 0.2f));
+  frame();
+  EXPECT_TRUE(game->world().input().button(MouseButton::Left).held);
+  push(finger(SDL_FINGERUP, 2, 0.8f));
+  frame();
+  EXPECT_FALSE(game->world().input().button(MouseButton::Left).held);
+  EXPECT_EQ(game->globals().grav, grav) << "lifting flips nothing";
+}
+
 TEST_F(SdlInput, StartAndTheBackKeyPause) {
   for (SDL_Event down : {SDL_Event{}, key(SDL_KEYDOWN, SDLK_AC_BACK)}) {
     startLevel(OsType::Android);

@@ -93,7 +93,7 @@ void SdlWindow::resync(InputState& input) {
   resync_ = false;
   int x = 0, y = 0;
   Uint32 buttons = SDL_GetMouseState(&x, &y);
-  if (!(buttons & SDL_BUTTON_LMASK) && !fingerDown_) input.release(MouseButton::Left);
+  if (!(buttons & SDL_BUTTON_LMASK) && fingers_.empty()) input.release(MouseButton::Left);
   if (!(buttons & SDL_BUTTON_RMASK)) input.release(MouseButton::Right);
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   for (size_t k = 1; k < input.keys.size(); ++k) {
@@ -106,6 +106,13 @@ void SdlWindow::resync(InputState& input) {
   }
   gamepads_.resync(input);
   Vec2 p = windowToScreen(x, y);
+  input.pointerX = p.x, input.pointerY = p.y;
+}
+
+void SdlWindow::moveToFinger(float fx, float fy, InputState& input) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Vec2 p = windowToScreen(double(fx) * ww, double(fy) * wh);
   input.pointerX = p.x, input.pointerY = p.y;
 }
 
@@ -163,18 +170,29 @@ void SdlWindow::handle(const SDL_Event& e, InputState& input) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // Touch is the left button; only the first finger down steers the pointer.
-      if (e.type == SDL_FINGERDOWN && !fingerDown_) fingerDown_ = true, finger_ = e.tfinger.fingerId;
-      if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(window_, &ww, &wh);
-      Vec2 p = windowToScreen(e.tfinger.x * ww, e.tfinger.y * wh);
-      input.pointerX = p.x, input.pointerY = p.y;
-      if (e.type == SDL_FINGERDOWN) input.press(MouseButton::Left);
+      // Touch is the left button. Every finger that lands is a new press, so that quick taps
+      // with two thumbs each flip; the latest finger steers the pointer; the button comes up
+      // when the last finger leaves.
+      SDL_FingerID id = e.tfinger.fingerId;
       if (e.type == SDL_FINGERUP) {
-        input.release(MouseButton::Left);
-        fingerDown_ = false;
+        fingers_.erase(id);
+        if (fingers_.empty()) {
+          moveToFinger(e.tfinger.x, e.tfinger.y, input);
+          input.release(MouseButton::Left);
+        } else if (id == finger_) {
+          finger_ = *fingers_.begin();
+        }
+        break;
       }
+      if (e.type == SDL_FINGERDOWN) {
+        if (!fingers_.empty()) input.release(MouseButton::Left);  // let go to press anew
+        fingers_.insert(id);
+        finger_ = id;
+        moveToFinger(e.tfinger.x, e.tfinger.y, input);
+        input.press(MouseButton::Left);
+        break;
+      }
+      if (fingers_.count(id) && id == finger_) moveToFinger(e.tfinger.x, e.tfinger.y, input);
       break;
     }
     default: break;

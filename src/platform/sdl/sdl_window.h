@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -54,6 +55,7 @@ class SdlWindow final : public WindowMode {
   SdlWindow(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
   void handle(const SDL_Event& e, InputState& input);
   bool windowKey(const SDL_KeyboardEvent& key);
+  void moveToFinger(float fx, float fy, InputState& input) const;
   void resync(InputState& input);
   void applyFullscreen(bool on);
 
@@ -62,8 +64,8 @@ class SdlWindow final : public WindowMode {
   bool quit_ = false;
   bool resync_ = false;
   bool fullscreen_ = false;
-  SDL_FingerID finger_ = 0;
-  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;          // the finger that steers the pointer
+  std::set<SDL_FingerID> fingers_;   // every finger down
   int fullscreenToggles_ = 0;
   int overlayToggles_ = 0;
   SDL_Rect windowedBounds_{0, 0, 0, 0};  // where the window was before full screen

@@ -149,7 +149,6 @@ void MenuFocus::choose(World& world, InputState& input, Instance& button) {
 void MenuFocus::swallow(InputState& input, Key k) {
   swallowed_[size_t(k)] = true;
   input.key(k) = ButtonState{};
-  std::erase_if(input.strokes, [k](const KeyStroke& s) { return s.key == k; });
 }
 
 void MenuFocus::hideSwallowed(InputState& input) {
@@ -161,9 +160,12 @@ void MenuFocus::hideSwallowed(InputState& input) {
       s.released = false;  // let go and pressed anew within one frame: the new press counts
       continue;
     }
-    s = ButtonState{};
-    std::erase_if(input.strokes, [k](const KeyStroke& st) { return size_t(st.key) == k && st.key != Key::None; });
+    s = ButtonState{};  // its strokes (the keyboard's repeats) go once the moves have counted them
   }
+}
+
+void MenuFocus::dropSwallowedStrokes(InputState& input) const {
+  std::erase_if(input.strokes, [this](const KeyStroke& st) { return swallowed_[size_t(st.key)]; });
 }
 
 void MenuFocus::apply(World& world, InputState& input) {
@@ -202,20 +204,22 @@ void MenuFocus::apply(World& world, InputState& input) {
   lastField_ = fieldId;
 
   auto pressed = [&](Key k) { return input.key(k).pressed; };
-  bool shift = input.key(Key::Shift).held;
-  if (pressed(Key::Tab) && !field) {
-    move(world, shift ? FocusMove::Previous : FocusMove::Next);
-    swallow(input, Key::Tab);
-  }
+  // A held key moves on with the keyboard's repeat: one move per stroke.
+  auto strokes = [&](Key k) {
+    return std::count_if(input.strokes.begin(), input.strokes.end(), [k](const KeyStroke& s) { return s.key == k; });
+  };
+  auto moveBy = [&](Key k, FocusMove how) {
+    long n = strokes(k);
+    if (n == 0) return;
+    for (long i = 0; i < n; ++i) move(world, how);
+    swallow(input, k);
+  };
+  if (!field) moveBy(Key::Tab, input.key(Key::Shift).held ? FocusMove::Previous : FocusMove::Next);
   if (!editor) {
-    constexpr std::pair<Key, FocusMove> kArrows[] = {
-        {Key::Up, FocusMove::Up}, {Key::Down, FocusMove::Down},
-        {Key::Left, FocusMove::Left}, {Key::Right, FocusMove::Right}};
-    for (auto [k, how] : kArrows)
-      if (pressed(k)) {
-        move(world, how);
-        swallow(input, k);
-      }
+    moveBy(Key::Up, FocusMove::Up);
+    moveBy(Key::Down, FocusMove::Down);
+    moveBy(Key::Left, FocusMove::Left);
+    moveBy(Key::Right, FocusMove::Right);
   }
   constexpr std::pair<PadButton, FocusMove> kPadMoves[] = {
       {PadButton::Up, FocusMove::Up}, {PadButton::Down, FocusMove::Down},
@@ -227,15 +231,15 @@ void MenuFocus::apply(World& world, InputState& input) {
   bool padChoice = input.pad(PadButton::A).pressed;
   if (padChoice && !t) {
     move(world, FocusMove::Next);  // A on a screen without a shown focus shows it
-    return;
+  } else if (t) {
+    // Enter on the selected field is the field's own (it sends the form); Space types there.
+    bool enter = pressed(Key::Enter) && t != field;
+    bool space = pressed(Key::Space) && !field && !editor;
+    if (enter) swallow(input, Key::Enter);
+    if (space) swallow(input, Key::Space);
+    if (enter || space || padChoice) choose(world, input, *t);
   }
-  if (!t) return;
-  // Enter on the selected field is the field's own (it sends the form); Space types there.
-  bool enter = pressed(Key::Enter) && t != field;
-  bool space = pressed(Key::Space) && !field && !editor;
-  if (enter) swallow(input, Key::Enter);
-  if (space) swallow(input, Key::Space);
-  if (enter || space || padChoice) choose(world, input, *t);
+  dropSwallowedStrokes(input);
 }
 
 void MenuFocus::draw(World& world, Renderer& r) const {

@@ -44,6 +44,7 @@ class MenuFocus {
   void choose(World& world, InputState& input, Instance& button);
   void swallow(InputState& input, Key k);
   void hideSwallowed(InputState& input);
+  void dropSwallowedStrokes(InputState& input) const;
 
   bool shown_ = false;
   InstanceId target_ = 0;

@@ -86,6 +86,25 @@ TEST(MenuFocus, EnterSpaceAndPadAChooseAndPadBGoesBack) {
   }
 }
 
+TEST(MenuFocus, AHeldArrowMovesOnWithTheKeyboardsRepeatAndTheScreenSeesNoneOfIt) {
+  MenuGame g("MENU_01");
+  std::vector<Instance*> buttons = MenuFocus::buttons(g->world());
+  ASSERT_GE(buttons.size(), 3u);
+  g->keyDown(Key::Right);
+  g->step();
+  EXPECT_EQ(focused(g), buttons[0]);
+  EXPECT_FALSE(g->world().input().key(Key::Right).held);
+  g->input().repeat(Key::Right);
+  g->input().repeat(Key::Right);
+  g->step();
+  EXPECT_EQ(focused(g), buttons[2]);
+  EXPECT_TRUE(g->world().input().strokes.empty());
+  g->keyUp(Key::Right);
+  g->step();
+  EXPECT_FALSE(g->world().input().key(Key::Right).released);
+  EXPECT_EQ(focused(g), buttons[2]);
+}
+
 TEST(MenuFocus, ChoosingACheckBoxTogglesItOnceAndKeepsTheFocus) {
   MenuGame g("MENU_SETTINGS");
   Instance* box = focusOn(g, "CASILLA_LOW_DETAIL", Key::Down);

@@ -9,7 +9,7 @@ void PlayerInput::padKeys(bool menu, InputState& input) {
   auto held = [&](PadButton p) { return input.pad(p).held; };
   std::array<bool, static_cast<size_t>(Key::Count)> want{};
   if (menu) {
-    want[size_t(Key::Escape)] = held(PadButton::B);
+    want[size_t(Key::Escape)] = held(PadButton::B) || held(PadButton::Back);
   } else {
     want[size_t(Key::Space)] = held(PadButton::A) || held(PadButton::B) || held(PadButton::X) || held(PadButton::Y);
     want[size_t(Key::Escape)] = held(PadButton::Start);

@@ -1,7 +1,7 @@
 #pragma once
 // Every device the player has, turned into the one input the game reads: in a level any face
 // button of a controller is Space (the flip) and Start is Escape (the pause); on a menu
-// screen the d-pad and the keys move the focus, A chooses and B is Escape (the way back).
+// screen the d-pad and the keys move the focus, A chooses and B or Back is Escape (the way back).
 // Every front end runs its frames' input through here, in the frame it arrived.
 #include <array>
 

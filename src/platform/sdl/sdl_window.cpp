@@ -7,7 +7,6 @@
 
 namespace voltea {
 
-
 Key keyFromSdl(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(int(Key::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(int(Key::Num0) + (key - SDLK_0));
@@ -93,6 +92,15 @@ void SdlWindow::resync(InputState& input) {
   resync_ = false;
   int x = 0, y = 0;
   Uint32 buttons = SDL_GetMouseState(&x, &y);
+  // Fingers lifted while the modal loop had the events are down no longer.
+  std::set<SDL_FingerID> still;
+  for (int d = 0; d < SDL_GetNumTouchDevices(); ++d) {
+    SDL_TouchID touch = SDL_GetTouchDevice(d);
+    for (int f = 0; f < SDL_GetNumTouchFingers(touch); ++f)
+      if (SDL_Finger* finger = SDL_GetTouchFinger(touch, f); finger && fingers_.count(finger->id)) still.insert(finger->id);
+  }
+  fingers_ = std::move(still);
+  if (!fingers_.empty() && !fingers_.count(finger_)) finger_ = *fingers_.begin();
   if (!(buttons & SDL_BUTTON_LMASK) && fingers_.empty()) input.release(MouseButton::Left);
   if (!(buttons & SDL_BUTTON_RMASK)) input.release(MouseButton::Right);
   const Uint8* keys = SDL_GetKeyboardState(nullptr);

@@ -1,9 +1,12 @@
 #include "app/headless_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
+#include "platform/engine/frame_times.h"
 #include "platform/headless/state_dump.h"
+#include "shell/player_input.h"
 
 namespace voltea {
 
@@ -28,17 +31,21 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
 
 int runHeadless(World& world, const HeadlessPlan& plan, std::deque<DialogAnswer>& answers) {
   ScriptPlayer player(plan.script);
+  PlayerInput devices;
+  FrameTimes timing(300, /*keepAll=*/true);
   InputState input;
   for (int64_t frame = 1; !plan.frames || frame <= *plan.frames; ++frame) {
     bool goOn = player.apply(frame, input, answers);
-    world.step(input);
+    auto start = std::chrono::steady_clock::now();
+    world.step(devices.prepare(world, input));
+    timing.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (!goOn || world.quitRequested()) {
       world.log().add("quit");
       break;
     }
   }
   if (!plan.dumpFile.empty()) {
-    std::string text = stateDump(world).dump(1) + "\n";
+    std::string text = stateDump(world, &timing).dump(1) + "\n";
     if (!writeFileAtomically(plan.dumpFile, text)) {
       std::fprintf(stderr, "voltea: cannot write the dump to %s\n", plan.dumpFile.c_str());
       return 1;

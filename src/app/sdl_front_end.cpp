@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "app/debug_overlay.h"
 #include "content/music/game_sound_book.h"
+#include "platform/engine/frame_times.h"
 #include "platform/engine/world.h"
 #include "platform/headless/headless_services.h"
 #include "platform/net/curl_http.h"
@@ -16,6 +19,7 @@
 #include "platform/sdl/sdl_text_input.h"
 #include "platform/sdl/sdl_window.h"
 #include "shell/globals.h"
+#include "shell/player_input.h"
 
 namespace voltea {
 
@@ -26,6 +30,30 @@ std::unique_ptr<Http> makeHttp(const std::string& server, Files& files) {
   if (server.empty()) return std::make_unique<OfflineHttp>();
   return std::make_unique<CurlHttp>(server, files, /*waitForAnswers=*/false);
 }
+
+// The renderer with what the window adds over the game's picture: the menu focus ring and
+// the frame-timing overlay.
+class WindowTarget final : public DrawTarget {
+ public:
+  WindowTarget(SdlRenderer& r, World& world, const PlayerInput& input, const DebugOverlay& overlay)
+      : r_(r), world_(world), input_(input), overlay_(overlay) {}
+  void beginFrame(Color background) override { r_.beginFrame(background); }
+  void beginView(const ViewState& view) override { r_.beginView(view); }
+  void drawBackground(const BackgroundLayer& l, int w, int h) override { r_.drawBackground(l, w, h); }
+  Renderer& renderer() override { return r_; }
+  void endFrame() override {
+    r_.beginScreen();
+    input_.focus().draw(world_, r_);
+    overlay_.draw(world_, r_);
+    r_.endFrame();
+  }
+
+ private:
+  SdlRenderer& r_;
+  World& world_;
+  const PlayerInput& input_;
+  const DebugOverlay& overlay_;
+};
 
 }  // namespace
 
@@ -76,9 +104,21 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
   // Fixed steps at the game's frame rate; drawing once per step keeps motion even.
   double next = clock.seconds();
   InputState input;
+  PlayerInput player;
+  DebugOverlay overlay;
+  WindowTarget target(renderer, world, player, overlay);
   while (!world.quitRequested()) {
     if (!window->pollEvents(input)) break;
-    world.stepAndDraw(input, renderer);
+    if (window->takeFullscreenToggles() % 2) {
+      // The settings screen's box follows, so that it does not switch the mode back.
+      bool on = !window->fullscreen();
+      window->setFullscreen(on);
+      globals.full = window->fullscreen() ? 1 : 0;
+    }
+    if (window->takeOverlayToggles() % 2) overlay.toggle();
+    double start = clock.seconds();
+    world.stepAndDraw(player.prepare(world, input), target);
+    overlay.frameDone(start, clock.seconds());
     next += 1.0 / world.frameRate();
     double now = clock.seconds();
     if (next > now) {

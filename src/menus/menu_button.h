@@ -35,13 +35,13 @@ class MenuButton : public Instance {
   void onGlobalMouseReleased(MouseButton b) override;
 
   bool grown() const { return grown_; }
+  // A disabled button neither grows nor acts (hidden arrows); the focus passes it by.
+  virtual bool enabled() const { return true; }
 
  protected:
   virtual ButtonFeel feel() const { return kHeldFeel; }
   // The size the button is drawn at when not grown.
   virtual double restScale() const { return 1; }
-  // A disabled button neither grows nor acts (hidden arrows).
-  virtual bool enabled() const { return true; }
   virtual void act() = 0;
 
   bool pointerOver() const;

@@ -79,12 +79,19 @@ void HeadlessGame::tap(Key k) {
   keysUpNext_.push_back(k);
 }
 
+void HeadlessGame::padTap(PadButton p) {
+  input_.press(p);
+  padsUpNext_.push_back(p);
+}
+
 bool HeadlessGame::step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    world_.step(input_);
+    world_.step(playerInput_.prepare(world_, input_));
     input_.beginFrame();
     for (Key k : keysUpNext_) input_.release(k);
     keysUpNext_.clear();
+    for (PadButton p : padsUpNext_) input_.release(p);
+    padsUpNext_.clear();
     if (releaseNext_) {
       input_.release(MouseButton::Left);
       releaseNext_ = false;
@@ -99,7 +106,7 @@ int64_t HeadlessGame::play(const std::vector<ScriptEvent>& script, int64_t frame
   int64_t run = 0;
   for (int64_t f = 1; f <= frames; ++f) {
     bool goOn = player.apply(f, input_, answers_);
-    world_.step(input_);
+    world_.step(playerInput_.prepare(world_, input_));
     ++run;
     if (!goOn || world_.quitRequested()) break;
   }

@@ -13,6 +13,7 @@
 #include "platform/headless/script.h"
 #include "shell/game_content.h"
 #include "shell/globals.h"
+#include "shell/player_input.h"
 
 namespace voltea {
 
@@ -47,6 +48,8 @@ class HeadlessGame {
   Sound& sound() { return loggingSound_; }
   std::deque<DialogAnswer>& answers() { return answers_; }
   const GameContent& content() const { return content_; }
+  // Controller and menu focus between the input above and the frames.
+  PlayerInput& playerInput() { return playerInput_; }
 
   // Starts in `room` with every global at its start-up value (false: no such room).
   bool startIn(const std::string& room);
@@ -59,6 +62,7 @@ class HeadlessGame {
   void keyDown(Key k);
   void keyUp(Key k);
   void tap(Key k);  // down this frame, up the next
+  void padTap(PadButton p);  // a controller button, down this frame, up the next
   void answer(DialogAnswer a) { answers_.push_back(std::move(a)); }
 
   // Runs `frames` frames. Returns false if the game asked to quit.
@@ -100,7 +104,9 @@ class HeadlessGame {
   RecordingAdverts adverts_;
   PlainTextInput textInput_;
   InputState input_;
+  PlayerInput playerInput_;
   std::vector<Key> keysUpNext_;
+  std::vector<PadButton> padsUpNext_;
   bool releaseNext_ = false;
 };
 

@@ -102,7 +102,29 @@ TEST_F(CommandLine, SameScriptSameSeedSameDump) {
   ASSERT_EQ(run(args).code, 0);
   auto first = dump();
   ASSERT_EQ(run(args).code, 0);
-  EXPECT_EQ(dump(), first);
+  auto second = dump();
+  // The measured frame times are the one part that differs from run to run.
+  first.erase("timing");
+  second.erase("timing");
+  EXPECT_EQ(second, first);
+}
+
+TEST_F(CommandLine, TheDumpKeepsEveryFrameTimeAndControllersAndFingersPlay) {
+  auto script = file("s.txt", "@10 pad a\n@20 finger down 400 250\n@21 finger up 400 250\n@30 paddown start\n");
+  ASSERT_EQ(run("--room R_NIVEL_01 --frames 40 --script " + script.string() + " --dump " + (dir / "dump.json").string()).code, 0);
+  auto d = dump();
+  auto& t = d["timing"];
+  EXPECT_EQ(t["unit"], "ms");
+  ASSERT_EQ(t["frames"].size(), 40u);
+  for (auto& ms : t["frames"]) EXPECT_GE(ms.get<double>(), 0);
+  EXPECT_GE(t["max"].get<double>(), t["p99"].get<double>());
+  EXPECT_GE(t["p99"].get<double>(), 0);
+  // Three flips: A, the finger, and the pause's own as Start opened it (as Escape does).
+  EXPECT_EQ(d["globals"]["grav"], 1);
+  EXPECT_EQ(d["globals"]["velocidad"], -1);
+  bool paused = false;
+  for (auto& i : d["instances"]) paused |= i["kind"] == "O_CONTINUE";
+  EXPECT_TRUE(paused);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ std::string_view keyName(Key key);
 
 enum class MouseButton { Left = 0, Right = 1 };
 
+// A game controller's buttons in the standard layout (A is the bottom face button).
+enum class PadButton { A, B, X, Y, Start, Back, Up, Down, Left, Right, Count };
+
+// "a", "start", "up", ... as in headless scripts; PadButton::Count if unknown.
+PadButton padButtonFromName(std::string_view name);
+
 struct ButtonState {
   bool held = false, pressed = false, released = false;  // pressed/released: this frame
 };
@@ -36,6 +42,8 @@ struct KeyStroke {
 struct InputState {
   std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
   std::array<ButtonState, 2> mouse{};
+  // Every controller's buttons together (the left stick counts as the d-pad).
+  std::array<ButtonState, static_cast<size_t>(PadButton::Count)> pads{};
   // Pointer in window coordinates of the 889x500 game screen.
   double pointerX = 0, pointerY = 0;
   std::string typed;  // text typed this frame (for text fields)
@@ -45,6 +53,8 @@ struct InputState {
   const ButtonState& key(Key k) const { return keys[static_cast<size_t>(k)]; }
   ButtonState& button(MouseButton b) { return mouse[static_cast<size_t>(b)]; }
   const ButtonState& button(MouseButton b) const { return mouse[static_cast<size_t>(b)]; }
+  ButtonState& pad(PadButton p) { return pads[static_cast<size_t>(p)]; }
+  const ButtonState& pad(PadButton p) const { return pads[static_cast<size_t>(p)]; }
 
   // Moves to the next frame: held stays, pressed/released and typed text clear.
   void beginFrame();
@@ -54,6 +64,8 @@ struct InputState {
   void release(Key k);
   void press(MouseButton b);
   void release(MouseButton b);
+  void press(PadButton p);
+  void release(PadButton p);
 };
 
 // The game screen every coordinate of the window refers to.

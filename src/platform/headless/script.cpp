@@ -83,6 +83,22 @@ std::vector<ScriptEvent> parseScript(const std::string& text, std::optional<Scri
                 : verb == "keyup"  ? ScriptEvent::Verb::KeyUp
                 : verb == "repeat" ? ScriptEvent::Verb::Repeat
                                    : ScriptEvent::Verb::Key;
+    } else if (verb == "pad" || verb == "paddown" || verb == "padup") {
+      if (w.size() != 1) return fail(verb + " needs one controller button");
+      ev.pad = padButtonFromName(w[0]);
+      if (ev.pad == PadButton::Count) return fail("unknown controller button '" + w[0] + "'");
+      ev.verb = verb == "paddown" ? ScriptEvent::Verb::PadDown
+                : verb == "padup" ? ScriptEvent::Verb::PadUp
+                                  : ScriptEvent::Verb::Pad;
+    } else if (verb == "finger") {
+      // A touch is the left button where the finger is.
+      if (w.size() != 3 || (w[0] != "down" && w[0] != "move" && w[0] != "up"))
+        return fail("finger needs down|move|up X Y");
+      if (!parseNumber(w[1], ev.x) || !parseNumber(w[2], ev.y)) return fail("bad coordinates");
+      ev.button = MouseButton::Left;
+      ev.verb = w[0] == "down"   ? ScriptEvent::Verb::Press
+                : w[0] == "up"   ? ScriptEvent::Verb::Release
+                                 : ScriptEvent::Verb::Move;
     } else if (verb == "type") {
       if (args.empty()) return fail("type needs text");
       ev.verb = ScriptEvent::Verb::Type;
@@ -116,6 +132,8 @@ bool ScriptPlayer::apply(int64_t frame, InputState& input, std::deque<DialogAnsw
   input.beginFrame();
   for (Key k : releaseNext_) input.release(k);
   releaseNext_.clear();
+  for (PadButton p : padsUpNext_) input.release(p);
+  padsUpNext_.clear();
   while (next_ < events_.size() && events_[next_].frame < frame) ++next_;
   for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) {
     const ScriptEvent& e = events_[next_];
@@ -143,6 +161,12 @@ bool ScriptPlayer::apply(int64_t frame, InputState& input, std::deque<DialogAnsw
       case ScriptEvent::Verb::AnswerNo: answers.push_back({DialogAnswer::Kind::No, ""}); break;
       case ScriptEvent::Verb::AnswerText: answers.push_back({DialogAnswer::Kind::Text, e.text}); break;
       case ScriptEvent::Verb::Quit: quit_ = true; break;
+      case ScriptEvent::Verb::PadDown: input.press(e.pad); break;
+      case ScriptEvent::Verb::PadUp: input.release(e.pad); break;
+      case ScriptEvent::Verb::Pad:
+        input.press(e.pad);
+        padsUpNext_.push_back(e.pad);
+        break;
     }
   }
   return !quit_;

@@ -1,6 +1,8 @@
 #pragma once
 // Headless input scripts: one event per line, "@FRAME VERB ARGS", '#' starts a comment.
 // "repeat KEY" is the keyboard's repeat of a held key: one more stroke, no new press.
+// "pad B", "paddown B", "padup B" are a controller's buttons; "finger down|move|up X Y" a
+// touch, which the game takes as the left button at that point.
 #include <deque>
 #include <optional>
 #include <string>
@@ -11,12 +13,14 @@
 namespace voltea {
 
 struct ScriptEvent {
-  enum class Verb { Press, Release, Move, KeyDown, KeyUp, Key, Repeat, Type, AnswerYes, AnswerNo, AnswerText, Quit };
+  enum class Verb { Press, Release, Move, KeyDown, KeyUp, Key, Repeat, Type, AnswerYes, AnswerNo, AnswerText, Quit,
+                    PadDown, PadUp, Pad };
   int64_t frame = 0;
   Verb verb = Verb::Quit;
   int line = 0;
   MouseButton button = MouseButton::Left;
   Key key = Key::None;
+  PadButton pad = PadButton::Count;
   double x = 0, y = 0;
   std::string text;
 };
@@ -48,6 +52,7 @@ class ScriptPlayer {
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
   std::vector<Key> releaseNext_;
+  std::vector<PadButton> padsUpNext_;
   bool quit_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/headless/state_dump.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -181,7 +183,22 @@ nlohmann::json globalsToJson(World& world) {
   return j;
 }
 
-nlohmann::json stateDump(World& world) {
+nlohmann::json timingJson(const FrameTimes& times) {
+  // Milliseconds to the microsecond: the clock says no more than that.
+  auto ms = [](double v) { return std::round(v * 1000) / 1000; };
+  auto frames = nlohmann::json::array();
+  double sum = 0, most = 0;
+  for (double t : times.all()) {
+    frames.push_back(ms(t));
+    sum += t;
+    most = std::max(most, t);
+  }
+  size_t n = times.all().size();
+  return {{"unit", "ms"}, {"frames", std::move(frames)}, {"mean", ms(n ? sum / double(n) : 0)},
+          {"p99", ms(percentile99(times.all()))}, {"max", ms(most)}};
+}
+
+nlohmann::json stateDump(World& world, const FrameTimes* timing) {
   nlohmann::json d = nlohmann::json::object();
   d["frame"] = world.frame();
   d["room"] = world.roomName();
@@ -210,6 +227,7 @@ nlohmann::json stateDump(World& world) {
   std::vector<std::string> files;
   if (Files* f = world.services().files) files = f->list();
   d["files"] = files;
+  if (timing) d["timing"] = timingJson(*timing);
   return d;
 }
 

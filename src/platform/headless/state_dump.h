@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/engine/frame_times.h"
 #include "platform/engine/world.h"
 
 namespace voltea {
@@ -12,8 +13,11 @@ namespace voltea {
 nlohmann::json fieldsToJson(World& world, Instance& inst);
 nlohmann::json globalsToJson(World& world);
 
-// frame, room, fps, globals, instances, views, background, sounds, events, files.
-nlohmann::json stateDump(World& world);
+// frame, room, fps, globals, instances, views, background, sounds, events, files, and with
+// `timing` the measured time of every frame (the only part that differs from run to run).
+nlohmann::json stateDump(World& world, const FrameTimes* timing = nullptr);
+// unit, frames (each frame's time), mean, p99 and max.
+nlohmann::json timingJson(const FrameTimes& times);
 
 // Assigns `value` to the global `name`. Rooms are given by name; "nlvl" takes a list
 // "0,1,0,…" or one cell as "nlvl[K]". Returns false with the reason when the name is unknown

@@ -1,7 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
+
 #include "platform/sdl/sdl_render_choice.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window_placement.h"
 
 namespace voltea {
 
@@ -61,7 +64,19 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::setFullscreen(bool on) {
   if (on == fullscreen_) return;
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  applyFullscreen(on);
+}
+
+void SdlWindow::applyFullscreen(bool on) {
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedBounds_.x, &windowedBounds_.y);
+    SDL_GetWindowSize(window_, &windowedBounds_.w, &windowedBounds_.h);
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  SDL_Rect bounds = windowedBounds_;
+  if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  if (bounds.w > 0 && bounds.h > 0) placeWithoutWindowManager(window_, bounds);
 }
 
 bool SdlWindow::fullscreen() const { return fullscreen_; }
@@ -77,7 +92,16 @@ void SdlWindow::resync(InputState& input) {
   resync_ = false;
   int x = 0, y = 0;
   Uint32 buttons = SDL_GetMouseState(&x, &y);
-  if (!(buttons & SDL_BUTTON_LMASK) && !fingerDown_) input.release(MouseButton::Left);
+  // Fingers lifted while the modal loop had the events are down no longer.
+  std::set<SDL_FingerID> still;
+  for (int d = 0; d < SDL_GetNumTouchDevices(); ++d) {
+    SDL_TouchID touch = SDL_GetTouchDevice(d);
+    for (int f = 0; f < SDL_GetNumTouchFingers(touch); ++f)
+      if (SDL_Finger* finger = SDL_GetTouchFinger(touch, f); finger && fingers_.count(finger->id)) still.insert(finger->id);
+  }
+  fingers_ = std::move(still);
+  if (!fingers_.empty() && !fingers_.count(finger_)) finger_ = *fingers_.begin();
+  if (!(buttons & SDL_BUTTON_LMASK) && fingers_.empty()) input.release(MouseButton::Left);
   if (!(buttons & SDL_BUTTON_RMASK)) input.release(MouseButton::Right);
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   for (size_t k = 1; k < input.keys.size(); ++k) {
@@ -88,11 +112,36 @@ void SdlWindow::resync(InputState& input) {
       if (keys[sc] && keyFromSdl(SDL_GetKeyFromScancode(SDL_Scancode(sc))) == Key(k)) down = true;
     if (!down) input.release(Key(k));
   }
+  gamepads_.resync(input);
   Vec2 p = windowToScreen(x, y);
   input.pointerX = p.x, input.pointerY = p.y;
 }
 
+void SdlWindow::moveToFinger(float fx, float fy, InputState& input) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Vec2 p = windowToScreen(double(fx) * ww, double(fy) * wh);
+  input.pointerX = p.x, input.pointerY = p.y;
+}
+
+bool SdlWindow::windowKey(const SDL_KeyboardEvent& key) {
+  SDL_Keycode sym = key.keysym.sym;
+  bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  bool down = key.type == SDL_KEYDOWN && !key.repeat;
+  if (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+    if (down) ++fullscreenToggles_;
+    return true;
+  }
+  if (sym == SDLK_F3) {
+    if (down) ++overlayToggles_;
+    return true;
+  }
+  return false;
+}
+
 void SdlWindow::handle(const SDL_Event& e, InputState& input) {
+  if (gamepads_.handle(e, input)) return;
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && windowKey(e.key)) return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN: {
@@ -129,18 +178,29 @@ void SdlWindow::handle(const SDL_Event& e, InputState& input) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // Touch is the left button; only the first finger down steers the pointer.
-      if (e.type == SDL_FINGERDOWN && !fingerDown_) fingerDown_ = true, finger_ = e.tfinger.fingerId;
-      if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(window_, &ww, &wh);
-      Vec2 p = windowToScreen(e.tfinger.x * ww, e.tfinger.y * wh);
-      input.pointerX = p.x, input.pointerY = p.y;
-      if (e.type == SDL_FINGERDOWN) input.press(MouseButton::Left);
+      // Touch is the left button. Every finger that lands is a new press, so that quick taps
+      // with two thumbs each flip; the latest finger steers the pointer; the button comes up
+      // when the last finger leaves.
+      SDL_FingerID id = e.tfinger.fingerId;
       if (e.type == SDL_FINGERUP) {
-        input.release(MouseButton::Left);
-        fingerDown_ = false;
+        fingers_.erase(id);
+        if (fingers_.empty()) {
+          moveToFinger(e.tfinger.x, e.tfinger.y, input);
+          input.release(MouseButton::Left);
+        } else if (id == finger_) {
+          finger_ = *fingers_.begin();
+        }
+        break;
       }
+      if (e.type == SDL_FINGERDOWN) {
+        if (!fingers_.empty()) input.release(MouseButton::Left);  // let go to press anew
+        fingers_.insert(id);
+        finger_ = id;
+        moveToFinger(e.tfinger.x, e.tfinger.y, input);
+        input.press(MouseButton::Left);
+        break;
+      }
+      if (fingers_.count(id) && id == finger_) moveToFinger(e.tfinger.x, e.tfinger.y, input);
       break;
     }
     default: break;

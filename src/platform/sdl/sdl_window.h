@@ -4,10 +4,13 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/engine/geometry.h"
 #include "platform/engine/input.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/services/system.h"
 
 namespace voltea {
@@ -35,6 +38,12 @@ class SdlWindow final : public WindowMode {
   bool quitRequested() const { return quit_; }
   void requestQuit() { quit_ = true; }
 
+  // Keys the window keeps for itself, counted since the last take: F11 and Alt+Enter ask for
+  // full screen on or off, F3 for the frame-timing overlay. The game never sees them.
+  int takeFullscreenToggles() { return std::exchange(fullscreenToggles_, 0); }
+  int takeOverlayToggles() { return std::exchange(overlayToggles_, 0); }
+  const SdlGamepads& gamepads() const { return gamepads_; }
+
   // A window-pixel position (as mouse events give it) on the 889x500 game screen.
   Vec2 windowToScreen(double wx, double wy) const;
 
@@ -45,15 +54,22 @@ class SdlWindow final : public WindowMode {
  private:
   SdlWindow(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
   void handle(const SDL_Event& e, InputState& input);
+  bool windowKey(const SDL_KeyboardEvent& key);
+  void moveToFinger(float fx, float fy, InputState& input) const;
   void resync(InputState& input);
+  void applyFullscreen(bool on);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   bool quit_ = false;
   bool resync_ = false;
   bool fullscreen_ = false;
-  SDL_FingerID finger_ = 0;
-  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;          // the finger that steers the pointer
+  std::set<SDL_FingerID> fingers_;   // every finger down
+  int fullscreenToggles_ = 0;
+  int overlayToggles_ = 0;
+  SDL_Rect windowedBounds_{0, 0, 0, 0};  // where the window was before full screen
+  SdlGamepads gamepads_;
 };
 
 // The key of input.h for an SDL key, Key::None for keys the game ignores.

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_text_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "shell/game_content.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -85,6 +86,7 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
       next = now;  // far behind (a dialog, a stall): do not rush to catch up
     }
   }
+  endGame(world);
   sound.stopAll();
   return 0;
 }

@@ -2,31 +2,22 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 
 #include "platform/engine/frame_times.h"
 #include "platform/headless/state_dump.h"
+#include "platform/services/files.h"
+#include "shell/game_content.h"
 #include "shell/player_input.h"
 
 namespace voltea {
 
 bool writeFileAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  // The data folder's own writer: a temporary name of its own, so two runs writing the same
+  // dump never share one.
+  std::filesystem::path p(path);
+  std::string folder = p.parent_path().string();
+  return DiskFiles(folder.empty() ? "." : folder).write(p.filename().string(), text);
 }
 
 int runHeadless(World& world, const HeadlessPlan& plan, std::deque<DialogAnswer>& answers) {
@@ -41,6 +32,7 @@ int runHeadless(World& world, const HeadlessPlan& plan, std::deque<DialogAnswer>
     timing.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (!goOn || world.quitRequested()) {
       world.log().add("quit");
+      endGame(world);
       break;
     }
   }

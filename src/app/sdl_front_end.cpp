@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_text_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "shell/game_content.h"
 #include "shell/globals.h"
 #include "shell/player_input.h"
 
@@ -127,6 +128,7 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
       next = now;  // far behind (a dialog, a stall): do not rush to catch up
     }
   }
+  endGame(world);
   sound.stopAll();
   return 0;
 }

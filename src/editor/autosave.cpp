@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/edit_load.h"
+#include "editor/editor_core.h"
 #include "editor/edit_session.h"
 #include "editor/editor_items.h"
 #include "editor/level_save.h"
@@ -118,6 +119,23 @@ void writeRecoveryNow(World& w) {
   EditSession& s = session(w);
   if (Files* files = w.services().files) files->write(kRecoveryFile, recoveryBytes(editorDraft(w)));
   s.autosavedRevision = s.history.revision();
+}
+
+void keepUnsavedLevelAtGameEnd(World& w) {
+  EditSession& s = session(w);
+  Files* files = w.services().files;
+  if (files && s.playing) {
+    // A run from the editor: the level it began with is the editor's level.
+    if (s.unsaved() && s.autosavedRevision != s.history.revision()) {
+      finishAutosave(w);
+      files->write(kRecoveryFile, recoveryBytes(s.playDraft));
+      s.autosavedRevision = s.history.revision();
+    }
+  } else if (files && w.roomName() == kRoom) {
+    s.history.commit(w);  // a drag under way counts too: there is no later frame
+    if (s.unsaved() && s.autosavedRevision != s.history.revision()) writeRecoveryNow(w);
+  }
+  finishAutosave(w);
 }
 
 void dropRecovery(World& w) {

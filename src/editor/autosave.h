@@ -25,6 +25,9 @@ void autosaveTick(World& w);
 void writeRecoveryNow(World& w);
 // Waits for a write under way to reach the files.
 void finishAutosave(World& w);
+// The game is closing (its window closed): a level with changes no file holds, in the editor
+// or in a run from it, goes to the recovery file, offered back at the next opening.
+void keepUnsavedLevelAtGameEnd(World& w);
 // The level is safe in a file of its own: the recovery file goes.
 void dropRecovery(World& w);
 // At the editor's opening: asks whether to bring back the level of a recovery file.

@@ -2,6 +2,7 @@
 
 #include "content/rooms/rooms.h"
 #include "content/sprites/sprites.h"
+#include "editor/autosave.h"
 #include "shell/kinds.h"
 
 namespace voltea {
@@ -13,5 +14,7 @@ void buildGameContent(GameContent& content) {
   registerRooms(content.rooms, content.kinds);
   content.startRoom = content.rooms.find(kStartRoomName);
 }
+
+void endGame(World& w) { editor::keepUnsavedLevelAtGameEnd(w); }
 
 }  // namespace voltea

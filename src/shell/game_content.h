@@ -6,6 +6,8 @@
 
 namespace voltea {
 
+class World;
+
 struct GameContent {
   KindRegistry kinds;
   RoomRegistry rooms;
@@ -15,6 +17,10 @@ struct GameContent {
 
 // Registers every kind, sprite and room; the kind registry comes back finalized.
 void buildGameContent(GameContent& content);
+
+// What the game does as it closes (window closed, quit): an edited level that no file holds
+// is kept in the editor's recovery file.
+void endGame(World& w);
 
 // The first room of the game.
 constexpr const char* kStartRoomName = "room_inicio";

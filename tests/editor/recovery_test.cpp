@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "editor/autosave.h"
 #include "editor/edit_session.h"
 #include "editor/level_save.h"
+#include "editor/play_from_editor.h"
+#include "shell/game_content.h"
 #include "storage/level_file.h"
 #include "storage/scrambler.h"
 
@@ -118,6 +121,58 @@ TEST(Recovery, LeavingUnsavedWritesItAndSavingRemovesIt) {
   EXPECT_TRUE(t.game.files().exists("Salvado.cry"));
   EXPECT_FALSE(t.game.files().exists(editor::kRecoveryFile)) << "the level is safe in its own file";
   EXPECT_FALSE(editor::session(t.w()).unsaved());
+}
+
+// Closing the game (its window, or a script's quit) keeps what no file holds, in the editor
+// and in a run from it; with nothing unsaved no recovery file appears.
+TEST(Recovery, ClosingTheGameKeepsAnUnsavedLevel) {
+  struct Case {
+    const char* name;
+    bool edit;
+    bool playing;
+  };
+  for (Case c : {Case{"edited", true, false}, Case{"edited, in a run", true, true}, Case{"untouched", false, false}}) {
+    SCOPED_TRACE(c.name);
+    EditorGame t;
+    if (c.edit) {
+      ASSERT_NE(t.place("L_PISO_01", 300, 300), nullptr);
+    }
+    std::string level = levelText(editorDraft(t.w()));
+    if (c.playing) {
+      ASSERT_TRUE(editor::playFromEditor(t.w(), true, false));
+      t.game.step(20);
+      ASSERT_NE(t.w().roomName(), "room_builder");
+    }
+    endGame(t.w());
+    if (!c.edit) {
+      EXPECT_FALSE(t.game.files().exists(editor::kRecoveryFile));
+      continue;
+    }
+    auto kept = readScrambled(t.game.files(), editor::kRecoveryFile);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, level);
+
+    HeadlessGame next{HeadlessOptions::in(t.dir.path())};
+    next.answer(DialogAnswer{DialogAnswer::Kind::Yes, ""});
+    ASSERT_TRUE(next.startIn("room_builder"));
+    next.step();
+    EXPECT_EQ(next.count("obj_piso_01_e"), 1) << "offered back at the next opening";
+  }
+}
+
+TEST(Recovery, AScriptQuitInTheEditorKeepsTheLevel) {
+  testing::TempDir dir{"recovery-quit"};
+  fs::path data = fs::path(dir.path()) / "data";
+  fs::create_directories(data);
+  fs::path script = fs::path(dir.path()) / "edit.txt";
+  {
+    std::ofstream out(script);
+    out << "@5 press left 94 300\n@6 move 500 200\n@7 release left 500 200\n@12 quit\n";
+  }
+  std::string command = std::string(VOLTEA_BINARY_DIR) + "/voltea --headless --data-dir " + data.string() +
+                        " --room room_builder --script " + script.string() + " --frames 100";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(fs::exists(data / editor::kRecoveryFile)) << "a drag that never reached a save";
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "level_table.h"
+#include "platform/services/files.h"
 #include "solver.h"
 
 namespace {
@@ -93,9 +94,10 @@ int main(int argc, char** argv) {
   if (out.empty()) {
     std::cout << text;
   } else {
-    std::ofstream f(out);
-    f << text;
-    if (!f) {
+    std::filesystem::path where(out);
+    std::string folder = where.parent_path().string();
+    // Written whole or not at all: a script cut short would beat nothing.
+    if (!voltea::DiskFiles(folder.empty() ? "." : folder).write(where.filename().string(), text)) {
       std::cerr << "voltea-solve: cannot write " << out << "\n";
       return 1;
     }

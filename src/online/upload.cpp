@@ -60,6 +60,7 @@ void subir_nivel::onAsync(const HttpAnswer& answer) {
     say("Su nivel se subio correctamente");
   } else if (answer.body == "-1") say("No puedes subir niveles si estas baneado");
   else if (answer.body == "-4") say("El juego esta desactualizado, por favor actualizelo para poder subir sus niveles");
+  else if (answer.body == "-5") say("El servidor no pudo comprobar tu nivel");
   else say("Error al subir el nivel");
   removeSpinner(world());
   openScreen(world(), "roo_view_levels");

@@ -4,15 +4,10 @@
 // size, its frames (the level's length at the slowest speed plus a margin) and the CPU time
 // of the thread running it.
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "worker_pool.h"
 
@@ -40,30 +35,16 @@ struct ReplayCheck {
   std::string why;          // for the log
 };
 
-// One worker's checker. A watchdog thread of its own reads the checking thread's CPU clock
-// while a run goes on and stops the run when its time is used up.
+// One worker's checker; its runs use no file and no network.
 class ReplayChecker {
  public:
-  explicit ReplayChecker(CheckLimits limits = {});
-  ~ReplayChecker();
-  ReplayChecker(const ReplayChecker&) = delete;
-  ReplayChecker& operator=(const ReplayChecker&) = delete;
+  explicit ReplayChecker(CheckLimits limits = {}) : limits_(limits) {}
 
   // `level`: the level's transport form as uploaded; `replayBase64`: the upload's field.
   ReplayCheck check(std::string_view level, std::string_view replayBase64);
 
  private:
-  void watch();
-
   CheckLimits limits_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool running_ = false;  // a run is going on, on the thread of `clock_`
-  bool quitting_ = false;
-  clockid_t clock_{};
-  double budgetEnd_ = 0;  // the CPU time of `clock_` at which the run stops
-  std::atomic<bool> stop_{false};
-  std::thread watchdog_;
 };
 
 using CheckPool = WorkerPool<ReplayChecker>;

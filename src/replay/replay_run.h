@@ -1,0 +1,50 @@
+#pragma once
+// Plays a replay on a fresh game, headless and in memory (no window, no sound device, no
+// file of the player's): what the watch screen shows, what the determinism test compares
+// and what the level server runs to see that an uploaded level can be beaten.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "replay/replay_file.h"
+
+namespace voltea {
+
+struct GameContent;
+
+// The level a replay is played on: a built-in level by number, or a user level's plain
+// (unscrambled) text.
+struct ReplayLevel {
+  int builtIn = 0;        // 1..31; 0 for a user level
+  std::string userLevel;  // plain text when builtIn is 0
+
+  static ReplayLevel builtInLevel(int k) { return ReplayLevel{k, {}}; }
+  static ReplayLevel user(std::string plain) { return ReplayLevel{0, std::move(plain)}; }
+};
+
+// The hash a replay of this level must carry; 0 for a built-in number that is none.
+uint64_t replayLevelHashOf(const ReplayLevel& level);
+
+struct ReplayLimits {
+  int64_t maxFrames = 0;                       // frames run at most (0: the replay's finish frame plus a second)
+  const std::atomic<bool>* stop = nullptr;     // checked every frame; set: the run ends
+};
+
+struct ReplayOutcome {
+  bool finished = false;
+  int64_t finishFrame = 0;  // the frame whose step reached the finish
+  bool died = false;        // a normal-mode run ended by a death
+  int64_t deathFrame = 0;
+  bool stopped = false;     // ended by the stop flag
+  int64_t framesRun = 0;
+  std::vector<uint64_t> checksums;  // stateChecksum after frames 100, 200, ...
+  std::string error;        // set when the run could not start: wrong level, bad replay
+};
+
+// Runs `replay` on `level` from its first frame until the finish, a normal-mode death, the
+// frame cap or the stop flag.
+ReplayOutcome runReplay(const GameContent& content, const ReplayLevel& level, const Replay& replay,
+                        const ReplayLimits& limits = {});
+
+}  // namespace voltea

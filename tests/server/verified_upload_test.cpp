@@ -101,7 +101,9 @@ TEST(ReplayChecker, HostileRunsAreRefusedWithinTheirCaps) {
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(run().replay.levelHash));
   const std::string head = std::string(hash) + "\nfps 30\nseed 0\nicon 1\nmode normal\n";
   std::string million;
-  for (int i = 1; i <= 1000000; ++i) million += "@" + std::to_string(i) + " keydown space\n";
+  const std::string event = "@1 keydown space\n";
+  million.reserve(event.size() * 1000000);
+  for (int i = 0; i < 1000000; ++i) million += event;
   struct Case {
     const char* what;
     std::string replay;

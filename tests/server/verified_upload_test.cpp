@@ -12,11 +12,14 @@
 #include "storage/level_line.h"
 #include "storage/transport.h"
 #include "test_support.h"
-#include "winning_run.h"
+#include "../support/winning_run.h"
 
 using namespace voltea;
 using namespace voltea::server;
 using namespace voltea::server::testing;
+using voltea::testing::WinningRun;
+using voltea::testing::replayField;
+using voltea::testing::winningRun;
 
 namespace {
 

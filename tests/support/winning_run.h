@@ -1,9 +1,13 @@
-#include "winning_run.h"
-
+#pragma once
+// A user level and a real winning run of it, found by playing the game: the ball is flipped
+// whenever it nears the edge it falls towards, and the clicks become the replay's events.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
+#include "temp_dir.h"
+
+#include "replay/replay_file.h"
 #include "replay/replay_run.h"
 #include "shell/headless_game.h"
 #include "storage/level_file.h"
@@ -11,20 +15,25 @@
 #include "storage/library.h"
 #include "storage/transport.h"
 
-namespace voltea::server::testing {
+namespace voltea::testing {
 
-WinningRun winningRun(double width, int fps) {
-  namespace fs = std::filesystem;
+struct WinningRun {
+  std::string plain;      // the level file's plain text
+  std::string transport;  // as uploaded
+  Replay replay;          // finishes the level at replay.finishFrame
+};
+
+// An empty level `width` pixels wide, played at `fps`.
+inline WinningRun winningRun(double width, int fps = 30) {
   WinningRun run;
   LevelDraft draft;
   draft.width = width;
   run.plain = levelText(draft);
   run.transport = transportForm(run.plain);
 
-  std::string pattern = (fs::temp_directory_path() / "voltea-winning-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temp dir";
   {
-    HeadlessGame game(HeadlessGame::sharedContent(), HeadlessOptions::in(pattern));
+    TempDir dir("winning_run");
+    HeadlessGame game(HeadlessGame::sharedContent(), HeadlessOptions::in(dir.path()));
     EXPECT_EQ(saveLevelToLibrary(game.files(), "ganado", draft).result, SaveResult::Saved);
     game.startIn("roo_level");
     game.globals().thelevel = "ganado";
@@ -50,7 +59,6 @@ WinningRun winningRun(double width, int fps) {
       game.step();
     }
   }
-  fs::remove_all(pattern);
   // The finish frame is the one the replay player itself reaches.
   ReplayLimits limits;
   limits.maxFrames = 20000;
@@ -61,6 +69,7 @@ WinningRun winningRun(double width, int fps) {
   return run;
 }
 
-std::string replayField(const Replay& replay) { return encodeLine(writeReplay(replay)); }
+// The replay file as the upload's field carries it.
+inline std::string replayField(const Replay& replay) { return encodeLine(writeReplay(replay)); }
 
-}  // namespace voltea::server::testing
+}  // namespace voltea::testing

@@ -1,6 +1,7 @@
 #include "replay/level_hash.h"
 
 #include "content/rooms/rooms.h"
+#include "menus/level_catalogue.h"
 
 namespace voltea {
 
@@ -37,6 +38,9 @@ uint64_t replayLevelHash(std::string_view plain) {
 }
 
 std::optional<uint64_t> builtInReplayLevelHash(std::string_view room) {
+  bool level = false;
+  for (int k = 1; k <= kBuiltInLevels; ++k) level = level || levelRoom(k) == room;
+  if (!level) return std::nullopt;
   size_t count = 0;
   const RoomSource* rooms = builtInRooms(count);
   std::string file = std::string(room) + ".room";

@@ -16,7 +16,7 @@ namespace voltea {
 uint64_t fnv1a64(std::string_view bytes, uint64_t h = 14695981039346656037ull);
 
 uint64_t replayLevelHash(std::string_view plainLevel);
-// Nothing for a room that is not built in.
+// Nothing for a room that is no built-in level.
 std::optional<uint64_t> builtInReplayLevelHash(std::string_view room);
 
 }  // namespace voltea

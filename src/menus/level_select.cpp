@@ -9,6 +9,7 @@
 #include "platform/engine/checked_cast.h"
 #include "platform/engine/world.h"
 #include "play/speed_tables.h"
+#include "replay/watch.h"
 #include "run/progress.h"
 #include "shell/globals.h"
 
@@ -88,6 +89,8 @@ void GG_PERRA_XD::onCreate() {
   sprite = kCheck.get(world().sprites());
   imageSpeed = 0;
   onStep();
+  // Under the best runs it shows: the page's level's best run, when there is one.
+  world().create<O_VER_REPETICION>(444.5, 392);
 }
 
 void GG_PERRA_XD::onStep() {

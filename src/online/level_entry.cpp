@@ -9,6 +9,7 @@
 #include "online/spinner.h"
 #include "online/upload.h"
 #include "platform/engine/world.h"
+#include "replay/watch.h"
 #include "run/progress.h"
 #include "shell/globals.h"
 #include "storage/level_names.h"
@@ -90,6 +91,11 @@ void obj_nivelJugable::clickMine() {
     scr_deleter(*files, nivel);
     if (grid) editor::removeGridLevelFile(*files, nivel);
     world().restartRoom();
+    return;
+  }
+  if (toggleOn<obj_bn_ver>(world())) {
+    if (!watchUserLevel(world(), nivel))
+      if (Dialogs* d = world().services().dialogs) d->message(kNoReplayMessage);
     return;
   }
   g.thelevel = nivel;

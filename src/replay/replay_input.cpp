@@ -1,5 +1,8 @@
 #include "replay/replay_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace voltea {
 
 void ReplayRecorder::restart() {
@@ -18,30 +21,34 @@ void ReplayRecorder::add(ReplayEvent e) {
 
 void ReplayRecorder::record(const InputState& input) {
   ++frame_;
+  std::vector<ReplayEvent> frameEvents;
+  eventsOf(input, frame_, frameEvents);
+  for (const ReplayEvent& e : frameEvents) add(e);
+}
+
+void ReplayRecorder::eventsOf(const InputState& input, int64_t frame, std::vector<ReplayEvent>& out) {
   // A press and a release in one frame: held afterwards means the release came first.
   auto both = [&](const ButtonState& s, ReplayEvent down, ReplayEvent up) {
     if (s.pressed && s.released) {
-      if (s.held) {
-        add(up);
-        add(down);
-      } else {
-        add(down);
-        add(up);
-      }
+      out.push_back(s.held ? up : down);
+      out.push_back(s.held ? down : up);
     } else if (s.pressed) {
-      add(down);
+      out.push_back(down);
     } else if (s.released) {
-      add(up);
+      out.push_back(up);
     }
   };
+  // Kept within what the reader takes back.
+  auto coordinate = [](double v) { return std::isfinite(v) ? std::clamp(v, -kReplayMaxCoordinate, kReplayMaxCoordinate) : 0.0; };
   for (size_t b = 0; b < input.mouse.size(); ++b) {
-    ReplayEvent down{frame_, ReplayEvent::Type::Press, Key::None, static_cast<MouseButton>(b), input.pointerX, input.pointerY};
+    ReplayEvent down{frame, ReplayEvent::Type::Press, Key::None, static_cast<MouseButton>(b),
+                     coordinate(input.pointerX), coordinate(input.pointerY)};
     ReplayEvent up = down;
     up.type = ReplayEvent::Type::Release;
     both(input.mouse[b], down, up);
   }
   for (size_t k = 1; k < input.keys.size(); ++k) {
-    ReplayEvent down{frame_, ReplayEvent::Type::KeyDown, static_cast<Key>(k)};
+    ReplayEvent down{frame, ReplayEvent::Type::KeyDown, static_cast<Key>(k)};
     ReplayEvent up = down;
     up.type = ReplayEvent::Type::KeyUp;
     both(input.keys[k], down, up);

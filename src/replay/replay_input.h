@@ -19,6 +19,8 @@ class ReplayRecorder {
   int64_t frame() const { return frame_; }
   const std::vector<ReplayEvent>& events() const { return events_; }
   bool overflowed() const { return overflowed_; }
+  // The events that make up one frame's input, in the order that rebuilds it.
+  static void eventsOf(const InputState& input, int64_t frame, std::vector<ReplayEvent>& out);
 
  private:
   void add(ReplayEvent e);

@@ -10,6 +10,7 @@
 #include "replay/level_hash.h"
 #include "replay/memory_files.h"
 #include "replay/replay_input.h"
+#include "replay/replay_session.h"
 #include "replay/state_checksum.h"
 #include "run/progress.h"
 #include "shell/game_content.h"
@@ -27,9 +28,9 @@ constexpr const char* kUserLevelRoom = "roo_level";
 
 // The game with headless services that log nothing and touch no disk.
 struct ReplayGame {
-  explicit ReplayGame(const GameContent& content)
+  ReplayGame(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites)
       : sound(music::soundLengths()),
-        world(content.kinds, content.rooms, content.sprites, globals, Services{}),
+        world(kinds, rooms, sprites, globals, Services{}),
         dialogs(world.log(), answers),
         browser(world.log()),
         window(world.log()),
@@ -46,6 +47,8 @@ struct ReplayGame {
     s.textInput = &textInput;
   }
 
+  ~ReplayGame() { forgetReplaySession(world); }
+
   MemoryFiles files;
   HeadlessSound sound;
   Globals globals;
@@ -59,8 +62,8 @@ struct ReplayGame {
   PlainTextInput textInput;
 };
 
-int kindNumber(const GameContent& content, const char* name) {
-  const KindInfo* info = content.kinds.byName(name);
+int kindNumber(const KindRegistry& kinds, const char* name) {
+  const KindInfo* info = kinds.byName(name);
   return info ? info->number : -1;
 }
 
@@ -73,6 +76,11 @@ uint64_t replayLevelHashOf(const ReplayLevel& level) {
 
 ReplayOutcome runReplay(const GameContent& content, const ReplayLevel& level, const Replay& replay,
                         const ReplayLimits& limits) {
+  return runReplay(content.kinds, content.rooms, content.sprites, level, replay, limits);
+}
+
+ReplayOutcome runReplay(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites,
+                        const ReplayLevel& level, const Replay& replay, const ReplayLimits& limits) {
   ReplayOutcome out;
   uint64_t hash = replayLevelHashOf(level);
   if (hash == 0) {
@@ -87,16 +95,17 @@ ReplayOutcome runReplay(const GameContent& content, const ReplayLevel& level, co
     out.error = "bad frame rate";
     return out;
   }
-  auto game = std::make_unique<ReplayGame>(content);
+  auto game = std::make_unique<ReplayGame>(kinds, rooms, sprites);
   World& w = game->world;
   Globals& g = game->globals;
   std::string room = level.builtIn ? std::string(levelRoom(level.builtIn)) : kUserLevelRoom;
-  int roomIndex = content.rooms.find(room);
+  int roomIndex = rooms.find(room);
   if (roomIndex < 0) {
     out.error = "no such room";
     return out;
   }
   w.random().reseed(replay.seed);
+  setNextLevelSeed(w, replay.seed);
   startWithProfile(w);
   g.fraps = replay.fps;
   g.player = replay.icon;
@@ -116,8 +125,8 @@ ReplayOutcome runReplay(const GameContent& content, const ReplayLevel& level, co
   int64_t cap = limits.maxFrames > 0 ? limits.maxFrames
                                      : (replay.finishFrame > 0 ? replay.finishFrame : kReplayMaxFrame) + replay.fps;
   cap = std::min(cap, kReplayMaxFrame + replay.fps);
-  int completed = kindNumber(content, "O_LEVEL_COMPLETED");
-  int explosion = kindNumber(content, "P_MUERTE");
+  int completed = kindNumber(kinds, "O_LEVEL_COMPLETED");
+  int explosion = kindNumber(kinds, "P_MUERTE");
   ReplayFeeder feeder(replay.events);
   InputState input;
   for (int64_t f = 1; f <= cap; ++f) {
@@ -128,6 +137,7 @@ ReplayOutcome runReplay(const GameContent& content, const ReplayLevel& level, co
     feeder.apply(f, input);
     w.step(input);
     out.framesRun = f;
+    if (limits.onFrame) limits.onFrame(w, f);
     if (f % kChecksumInterval == 0) out.checksums.push_back(stateChecksum(w));
     if (w.count(completed) > 0) {
       out.finished = true;

@@ -4,6 +4,7 @@
 // and what the level server runs to see that an uploaded level can be beaten.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 namespace voltea {
 
 struct GameContent;
+class KindRegistry;
+class RoomRegistry;
+class SpriteRegistry;
+class World;
 
 // The level a replay is played on: a built-in level by number, or a user level's plain
 // (unscrambled) text.
@@ -29,6 +34,7 @@ uint64_t replayLevelHashOf(const ReplayLevel& level);
 struct ReplayLimits {
   int64_t maxFrames = 0;                       // frames run at most (0: the replay's finish frame plus a second)
   const std::atomic<bool>* stop = nullptr;     // checked every frame; set: the run ends
+  std::function<void(World&, int64_t)> onFrame;  // after each frame's step, with its number
 };
 
 struct ReplayOutcome {
@@ -46,5 +52,8 @@ struct ReplayOutcome {
 // frame cap or the stop flag.
 ReplayOutcome runReplay(const GameContent& content, const ReplayLevel& level, const Replay& replay,
                         const ReplayLimits& limits = {});
+// The same on the registries of a running game (its ghost).
+ReplayOutcome runReplay(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites,
+                        const ReplayLevel& level, const Replay& replay, const ReplayLimits& limits = {});
 
 }  // namespace voltea

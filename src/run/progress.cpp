@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/world.h"
+#include "replay/best_replays.h"
+#include "replay/replay_session.h"
 #include "play/pieces.h"
 #include "play/speed_tables.h"
 #include "run/hud.h"
@@ -146,7 +148,8 @@ void beginAttempt(World& world, bool showNumber) {
     if (files && file) state.currentUser = userLevelKey(*files, *file);
   }
   LevelProgress* record = currentLevelRecord(world);
-  if (!record) return;
+  // A replay being watched is no attempt of the player's.
+  if (!record || watchingReplay(world)) return;
   // The file keeps counts up to 2^53, where a number still reads back exactly.
   if (record->attempts < (int64_t{1} << 53)) record->attempts += 1;
   if (showNumber) {
@@ -171,12 +174,15 @@ double runProgress(World& world, double ballX) {
 bool recordAttemptEnd(World& world, double progress, bool completed) {
   Globals& g = globalsOf(world);
   LevelProgress* record = currentLevelRecord(world);
-  if (!record) return false;
+  if (!record || watchingReplay(world)) return false;
   bool practice = g.save > 0;
   progress = std::clamp(std::isfinite(progress) ? progress : 0.0, 0.0, 1.0);
   double& best = practice ? record->bestPractice : record->bestNormal;
   bool beaten = progress > best + kBestEpsilon;
-  if (beaten) best = progress;
+  if (beaten) {
+    best = progress;
+    saveBestReplay(world, completed);
+  }
   if (completed) {
     record->completed = true;
     // The finish piece sets the flag just after the completion screen opens; the profile

@@ -9,6 +9,7 @@
 #include "play/music_controller.h"
 #include "play/pieces.h"
 #include "play/portals.h"
+#include "replay/replay_kinds.h"
 #include "run/run_kinds.h"
 #include "shell/startup.h"
 #include "storage/level_loaders.h"
@@ -150,6 +151,7 @@ void registerKinds(KindRegistry& kinds) {
   registerLoaderKinds(kinds);
   registerEditorKinds(kinds);
   registerOnlineKinds(kinds);
+  registerReplayKinds(kinds);
 }
 
 }  // namespace voltea

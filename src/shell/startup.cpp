@@ -5,6 +5,7 @@
 #include "play/level_start.h"
 #include "play/music_controller.h"
 #include "play/speed_tables.h"
+#include "replay/replay_kinds.h"
 #include "run/progress.h"
 #include "shell/globals.h"
 
@@ -44,6 +45,7 @@ void obj_CONTROL_TOTAL::onCreate() {
   w.create<O_AUTO_FPS>(kOffscreenX, kOffscreenY);
   w.create<ok>(kOffscreenX, kOffscreenY);
   beginAttempt(w, /*showNumber=*/true);
+  w.create<O_GRABADOR>(kOffscreenX, kOffscreenY);
 }
 
 void O_AUTO_FPS::onCreate() {

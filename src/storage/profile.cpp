@@ -195,6 +195,7 @@ bool readSetting(ProfileSettings& s, std::string_view name, std::string_view val
   if (name == "low") return set01(s.low);
   if (name == "full") return set01(s.full);
   if (name == "mute") return set01(s.muted);
+  if (name == "ghost") return set01(s.ghost);
   if (name == "music_volume") return setFraction(s.musicVolume);
   if (name == "effects_volume") return setFraction(s.effectsVolume);
   if (!isToken(name) || !isToken(value)) return false;
@@ -225,6 +226,7 @@ std::string encodeProfile(const PlayerProfile& p) {
   setting("music_volume", p.settings.musicVolume);
   setting("effects_volume", p.settings.effectsVolume);
   setting("mute", p.settings.muted);
+  setting("ghost", p.settings.ghost);
   for (const auto& [name, value] : p.settings.others) {
     out += "\nsetting ";
     out += name;

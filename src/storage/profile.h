@@ -43,6 +43,7 @@ struct ProfileSettings {
   double musicVolume = 1;
   double effectsVolume = 1;
   double muted = 0;
+  double ghost = 1;  // the best attempt's ghost ball while playing (off under low detail anyway)
   // Settings written by a later build of the same version: kept and written back as read.
   std::map<std::string, std::string> others;
   friend bool operator==(const ProfileSettings&, const ProfileSettings&) = default;

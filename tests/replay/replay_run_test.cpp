@@ -9,6 +9,7 @@
 #include "level_table.h"
 #include "replay/level_hash.h"
 #include "replay/replay_run.h"
+#include "replay/replay_session.h"
 #include "replay/state_checksum.h"
 #include "shell/headless_game.h"
 #include "solver.h"
@@ -40,6 +41,7 @@ std::vector<uint64_t> headlessChecksums(int level, int fps, const std::vector<in
   EXPECT_TRUE(game.startIn(solve::levelRoom(level)));
   game.globals().nivelentra = game.globals().levelxd = level;
   game.globals().fraps = fps;
+  setNextLevelSeed(game.world(), 0);
   std::vector<uint64_t> sums;
   size_t next = 0;
   for (int64_t f = 1; f <= frames; ++f) {

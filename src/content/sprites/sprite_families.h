@@ -14,5 +14,6 @@ void registerMenuSprites(SpriteRegistry& r);
 void registerEditorSprites(SpriteRegistry& r);
 void registerOnlineSprites(SpriteRegistry& r);
 void registerBackgroundSprites(SpriteRegistry& r);
+void registerReplaySprites(SpriteRegistry& r);
 
 }  // namespace voltea

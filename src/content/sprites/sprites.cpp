@@ -15,6 +15,7 @@ void registerSprites(SpriteRegistry& registry) {
   registerBackgroundSprites(registry);
   registerEditorSprites(registry);
   registerOnlineSprites(registry);
+  registerReplaySprites(registry);
 }
 
 }  // namespace voltea

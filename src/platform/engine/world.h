@@ -55,6 +55,10 @@ class World {
   void setFrameRate(int fps) { frameRate_ = fps > 0 ? fps : 30; }
   // The room entered before the first frame.
   void setStartRoom(int room) { startRoom_ = room; }
+  // Rewrites each frame's input before the frame sees it (a replay being watched); a filter
+  // that returns false is dropped after that frame.
+  void setInputFilter(std::function<bool(InputState&)> filter) { inputFilter_ = std::move(filter); }
+  bool hasInputFilter() const { return static_cast<bool>(inputFilter_); }
 
   // Pointer in room coordinates, mapped through the view under it.
   double mouseX() const { return mouseX_; }
@@ -270,6 +274,7 @@ class World {
   mutable uint64_t signature_ = 0;      // of the registries, for snapshots
   bool broadValid_ = false;
   bool quitRequested_ = false;
+  std::function<bool(InputState&)> inputFilter_;
 };
 
 // Where the world draws: the window renderer or a test double.

@@ -89,6 +89,7 @@ void World::step(const InputState& input) {
   ++frame_;
   log_.setFrame(frame_);
   input_ = input;
+  if (inputFilter_ && !inputFilter_(input_)) inputFilter_ = nullptr;
   updateMouse();
   broadValid_ = false; solidsValid_ = false; columnValid_ = false;
   if (!started_) {

@@ -1,0 +1,140 @@
+#include "replay/replay_kinds.h"
+
+#include <charconv>
+
+#include "platform/engine/world.h"
+#include "replay/best_replays.h"
+#include "replay/replay_input.h"
+#include "replay/replay_run.h"
+#include "replay/replay_session.h"
+#include "replay/watch.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+namespace {
+
+constexpr size_t kNumbersPerEvent = 5;
+constexpr const char* kBallKind = "P_FLYNG";
+
+// Where the best attempt's ball was at each frame, played once and kept while the best stays.
+const GhostPath* ghostOf(World& w, const ReplayLevelId& level, const Replay& best) {
+  GhostPath& path = ghostPath(w);
+  std::string source = writeReplay(best);
+  if (path.source == source) return &path;
+  path.source = std::move(source);
+  path.poses.clear();
+  const KindInfo* ball = w.kinds().byName(kBallKind);
+  if (!ball) return nullptr;
+  ReplayLevel where = level.builtIn ? ReplayLevel::builtInLevel(level.builtIn) : ReplayLevel::user(level.userPlain);
+  ReplayLimits limits;
+  limits.onFrame = [&](World& run, int64_t) {
+    GhostPose pose;
+    if (Instance* b = run.first(ball->number)) {
+      pose = {b->x, b->y, b->xscale, b->yscale, b->angle, b->imageIndex, b->sprite};
+    }
+    path.poses.push_back(pose);
+  };
+  runReplay(w.kinds(), w.rooms(), w.sprites(), where, best, limits);
+  return &path;
+}
+
+}  // namespace
+
+void O_GRABADOR::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("frames", frames_);
+  v.field("seed", seed_);
+  v.field("events", events_);
+}
+
+void O_GRABADOR::onCreate() {
+  World& w = world();
+  uint64_t seed = takeNextLevelSeed(w).value_or(w.random().next());
+  w.random().reseed(seed);
+  seed_ = std::to_string(seed);
+  Globals& g = globalsOf(w);
+  if (watchingReplay(w) || g.low == 1 || g.profile.data.settings.ghost != 1) return;
+  auto level = currentReplayLevel(w);
+  Files* files = w.services().files;
+  if (!level || !files) return;
+  auto best = loadBestReplay(*files, *level, g.save > 0);
+  if (!best) return;
+  const GhostPath* path = ghostOf(w, *level, *best);
+  if (path && !path->poses.empty()) w.create<O_FANTASMA>(x, y);
+}
+
+void O_GRABADOR::onBeginStep() {
+  // Past the caps the attempt goes on unrecorded; its replay is what came before.
+  if (frames_ >= static_cast<double>(kReplayMaxFrame)) return;
+  frames_ += 1;
+  if (events_.size() >= kReplayMaxEvents * kNumbersPerEvent) return;
+  std::vector<ReplayEvent> now;
+  ReplayRecorder::eventsOf(world().input(), static_cast<int64_t>(frames_), now);
+  for (const ReplayEvent& e : now) {
+    int code = e.type == ReplayEvent::Type::Press || e.type == ReplayEvent::Type::Release ? static_cast<int>(e.button)
+                                                                                          : static_cast<int>(e.key);
+    events_.insert(events_.end(), {static_cast<double>(e.frame), static_cast<double>(e.type), static_cast<double>(code), e.x, e.y});
+  }
+}
+
+Replay O_GRABADOR::replay() const {
+  Replay r;
+  const Globals& g = globalsOf(world());
+  r.fps = g.fraps == 60 ? 60 : 30;
+  r.icon = g.player >= 1 && g.player <= 15 ? static_cast<int>(g.player) : 1;
+  r.practice = g.save > 0;
+  std::from_chars(seed_.data(), seed_.data() + seed_.size(), r.seed);
+  // Read back as written; anything a restore brought in that is not an event is left out.
+  for (size_t i = 0; i + kNumbersPerEvent <= events_.size() && r.events.size() < kReplayMaxEvents; i += kNumbersPerEvent) {
+    ReplayEvent e;
+    e.frame = static_cast<int64_t>(events_[i]);
+    int type = static_cast<int>(events_[i + 1]), code = static_cast<int>(events_[i + 2]);
+    if (e.frame < 1 || e.frame > kReplayMaxFrame || type < 0 || type > 3) continue;
+    if (!r.events.empty() && e.frame < r.events.back().frame) continue;
+    e.type = static_cast<ReplayEvent::Type>(type);
+    if (e.type == ReplayEvent::Type::Press || e.type == ReplayEvent::Type::Release) {
+      if (code != 0 && code != 1) continue;
+      e.button = static_cast<MouseButton>(code);
+      e.x = events_[i + 3];
+      e.y = events_[i + 4];
+    } else {
+      if (code <= 0 || code >= static_cast<int>(Key::Count)) continue;
+      e.key = static_cast<Key>(code);
+    }
+    r.events.push_back(e);
+  }
+  return r;
+}
+
+void O_FANTASMA::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("frame", frame_);
+}
+
+void O_FANTASMA::onEndStep() {
+  frame_ += 1;
+  const auto& poses = ghostPath(world()).poses;
+  size_t i = static_cast<size_t>(frame_) - 1;
+  if (frame_ < 1 || i >= poses.size() || poses[i].sprite < 0) {
+    visible = false;
+    return;
+  }
+  const GhostPose& p = poses[i];
+  visible = true;
+  x = p.x;
+  y = p.y;
+  xscale = p.xscale;
+  yscale = p.yscale;
+  angle = p.angle;
+  sprite = p.sprite;
+  imageIndex = p.imageIndex;
+}
+
+void registerReplayKinds(KindRegistry& kinds) {
+  kinds.add<O_GRABADOR>();
+  kinds.add<O_FANTASMA>();
+  registerWatchKinds(kinds);
+}
+
+}  // namespace voltea

@@ -1,0 +1,168 @@
+#include "replay/watch.h"
+
+#include <memory>
+
+#include "menus/level_catalogue.h"
+#include "platform/engine/world.h"
+#include "replay/best_replays.h"
+#include "replay/level_hash.h"
+#include "replay/replay_input.h"
+#include "replay/replay_kinds.h"
+#include "replay/replay_session.h"
+#include "shell/globals.h"
+#include "storage/level_names.h"
+#include "storage/scrambler.h"
+
+namespace voltea {
+
+namespace {
+
+constexpr const char* kUserLevelRoom = "roo_level";
+
+// What watching changes in the globals, given back when it ends.
+struct Kept {
+  double fraps, player, save;
+};
+
+struct Watch {
+  Replay replay;
+  ReplayFeeder feeder{replay.events};
+  InputState fed;
+  int levelRoom = -1, returnRoom = -1;
+  int64_t frame = 0, lastFrame = 0;
+  bool started = false;
+  Kept kept{};
+
+  explicit Watch(Replay r) : replay(std::move(r)), feeder(replay.events) {
+    int64_t last = replay.events.empty() ? 0 : replay.events.back().frame;
+    lastFrame = std::max(replay.finishFrame, last) + 3 * replay.fps;
+  }
+};
+
+bool anyPress(const InputState& input) {
+  for (const ButtonState& k : input.keys)
+    if (k.pressed) return true;
+  for (const ButtonState& m : input.mouse)
+    if (m.pressed) return true;
+  return false;
+}
+
+void finish(World& w, Watch& watch, bool leave) {
+  Globals& g = globalsOf(w);
+  g.fraps = watch.kept.fraps;
+  g.player = watch.kept.player;
+  g.save = watch.kept.save;
+  setWatchingReplay(w, false);
+  if (leave && w.rooms().valid(watch.returnRoom)) w.gotoRoom(watch.returnRoom);
+}
+
+std::optional<Replay> bestOf(World& w, const ReplayLevelId& level) {
+  Files* files = w.services().files;
+  if (!files) return std::nullopt;
+  if (auto normal = loadBestReplay(*files, level, false)) return normal;
+  return loadBestReplay(*files, level, true);
+}
+
+// Enters `room` with the replay's input from its first frame on.
+void startWatching(World& w, int room, Replay replay) {
+  Globals& g = globalsOf(w);
+  auto watch = std::make_shared<Watch>(std::move(replay));
+  watch->levelRoom = room;
+  watch->returnRoom = w.room();
+  watch->kept = {g.fraps, g.player, g.save};
+  g.fraps = watch->replay.fps;
+  g.player = watch->replay.icon;
+  g.save = watch->replay.practice ? 1 : 0;
+  setNextLevelSeed(w, watch->replay.seed);
+  setWatchingReplay(w, true);
+  w.gotoRoom(room);
+  w.setInputFilter([&w, watch](InputState& input) {
+    Watch& s = *watch;
+    if (anyPress(input)) {
+      finish(w, s, true);
+      input = InputState{};
+      return false;
+    }
+    if (w.room() != s.levelRoom) {
+      // The level has ended (its completion screen went back), or never started.
+      if (s.started) {
+        finish(w, s, false);
+        return false;
+      }
+      input = InputState{};
+      return true;
+    }
+    s.started = true;
+    if (++s.frame > s.lastFrame) {
+      finish(w, s, true);
+      input = InputState{};
+      return false;
+    }
+    s.feeder.apply(s.frame, s.fed);
+    input = s.fed;
+    return true;
+  });
+}
+
+}  // namespace
+
+bool watchBuiltInLevel(World& world, int level) {
+  int room = world.rooms().find(std::string(levelRoom(level)));
+  auto hash = builtInReplayLevelHash(levelRoom(level));
+  if (room < 0 || !hash) return false;
+  auto best = bestOf(world, ReplayLevelId{level, *hash, {}});
+  if (!best) return false;
+  Globals& g = globalsOf(world);
+  g.nivelentra = g.levelxd = level;
+  startWatching(world, room, std::move(*best));
+  return true;
+}
+
+bool watchUserLevel(World& world, const std::string& name) {
+  Files* files = world.services().files;
+  auto file = localLevelFile(name);
+  int room = world.rooms().find(kUserLevelRoom);
+  if (!files || !file || room < 0) return false;
+  auto plain = readScrambled(*files, *file);
+  if (!plain) return false;
+  auto best = bestOf(world, ReplayLevelId{0, replayLevelHash(*plain), {}});
+  if (!best) return false;
+  Globals& g = globalsOf(world);
+  g.thelevel = name;
+  startWatching(world, room, std::move(*best));
+  return true;
+}
+
+void O_VER_REPETICION::fields(FieldVisitor& v) {
+  MenuButton::fields(v);
+  v.field("level", level_);
+}
+
+void O_VER_REPETICION::onCreate() {
+  sprite = world().sprites().find("spr_O_VER_REPETICION");
+  MenuButton::onCreate();
+  onStep();
+}
+
+void O_VER_REPETICION::onStep() {
+  MenuButton::onStep();
+  // Looked up again only when the page turns: the files are not read every frame.
+  int level = pageLevel(globalsOf(world()).nivelmira);
+  if (level == level_) return;
+  level_ = level;
+  Files* files = world().services().files;
+  visible = files && (files->exists(bestReplayFileOfBuiltIn(level, false)) || files->exists(bestReplayFileOfBuiltIn(level, true)));
+}
+
+void O_VER_REPETICION::act() {
+  World& w = world();
+  if (!watchBuiltInLevel(w, pageLevel(globalsOf(w).nivelmira)))
+    if (Dialogs* d = w.services().dialogs) d->message(kNoReplayMessage);
+}
+
+void registerWatchKinds(KindRegistry& kinds) {
+  kinds.add<O_VER_REPETICION, MenuButton>();
+  kinds.add<obj_bn_ver, ModeToggle>();
+}
+
+}  // namespace voltea

@@ -3,32 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <deque>
-#include <memory>
+#include <atomic>
 
-#include "content/music/sound_catalogue.h"
 #include "platform/engine/world.h"
-#include "platform/headless/headless_services.h"
-#include "platform/headless/headless_sound.h"
-#include "platform/services/text_input.h"
-#include "replay/memory_files.h"
 #include "replay/replay_file.h"
-#include "replay/replay_input.h"
 #include "replay/replay_run.h"
-#include "run/progress.h"
-#include "shell/game_content.h"
-#include "shell/globals.h"
 #include "shell/headless_game.h"
 #include "storage/level_file.h"
 #include "storage/level_line.h"
-#include "storage/level_names.h"
-#include "storage/scrambler.h"
 #include "storage/transport.h"
 
 namespace voltea::server {
 namespace {
 
-constexpr const char* kLevelName = "comprobado";
 constexpr const char* kLevelRoom = "roo_level";
 // Scroll at the slowest speed, in pixels per frame at 30 and 60 fps.
 constexpr double kSlowest30 = 10, kSlowest60 = 5;
@@ -48,41 +35,6 @@ ReplayCheck verdict(ReplayVerdict v, std::string why, std::int64_t frames = 0) {
   c.frames = frames;
   return c;
 }
-
-// The game as the replay player builds it: headless services that log nothing, a data
-// folder in memory, no network.
-struct CheckedGame {
-  explicit CheckedGame(const GameContent& content)
-      : sound(music::soundLengths()),
-        world(content.kinds, content.rooms, content.sprites, globals, Services{}),
-        dialogs(world.log(), answers),
-        browser(world.log()),
-        window(world.log()),
-        adverts(world.log()) {
-    world.log().setEnabled(false);
-    Services& s = world.services();
-    s.sound = &sound;
-    s.files = &files;
-    s.http = &http;
-    s.dialogs = &dialogs;
-    s.browser = &browser;
-    s.window = &window;
-    s.adverts = &adverts;
-    s.textInput = &textInput;
-  }
-
-  MemoryFiles files;
-  HeadlessSound sound;
-  Globals globals;
-  std::deque<DialogAnswer> answers;
-  World world;
-  OfflineHttp http;
-  HeadlessDialogs dialogs;
-  HeadlessBrowser browser;
-  HeadlessWindow window;
-  RecordingAdverts adverts;
-  PlainTextInput textInput;
-};
 
 }  // namespace
 
@@ -122,40 +74,25 @@ ReplayCheck ReplayChecker::check(std::string_view level, std::string_view replay
     if (static_cast<double>(replay->finishFrame) > cap)
       return verdict(ReplayVerdict::NotFinished, "more frames than the level allows");
 
-    // Set up as the replay player does; the run must end in the level itself, since the
-    // pause menu leads to other levels a run could finish instead.
-    const GameContent& content = HeadlessGame::sharedContent();
-    auto game = std::make_unique<CheckedGame>(content);
-    World& w = game->world;
-    Globals& g = game->globals;
-    const int room = content.rooms.find(kLevelRoom);
-    auto file = localLevelFile(kLevelName);
-    if (room < 0 || !file || !writeScrambled(game->files, *file, played.userLevel))
-      return verdict(ReplayVerdict::TooCostly, "the level cannot be set up");
-    w.random().reseed(replay->seed);
-    startWithProfile(w);
-    g.fraps = replay->fps;
-    g.player = replay->icon;
-    g.save = 0;
-    g.thelevel = kLevelName;
-    w.setStartRoom(room);
-
-    const KindInfo* completedKind = content.kinds.byName("O_LEVEL_COMPLETED");
-    const KindInfo* explosionKind = content.kinds.byName("P_MUERTE");
-    if (!completedKind || !explosionKind) return verdict(ReplayVerdict::TooCostly, "no finish kind");
-    ReplayFeeder feeder(replay->events);
-    InputState input;
-    for (std::int64_t f = 1; f <= replay->finishFrame; ++f) {
-      feeder.apply(f, input);
-      w.step(input);
-      if (w.roomName() != kLevelRoom) return verdict(ReplayVerdict::NotFinished, "left the level", f);
-      if (w.count(completedKind->number) > 0) return verdict(ReplayVerdict::Finished, "", f);
-      if (w.count(explosionKind->number) > 0) return verdict(ReplayVerdict::NotFinished, "the ball died", f);
-      if (w.quitRequested()) return verdict(ReplayVerdict::NotFinished, "the game quit", f);
-      if (f % kClockEvery == 0 && threadCpuSeconds() - started > limits_.cpuSeconds)
-        return verdict(ReplayVerdict::TooCostly, "CPU time used up", f);
-    }
-    return verdict(ReplayVerdict::NotFinished, "the finish was not reached", replay->finishFrame);
+    // The run must stay in the level: its pause menu leads to other levels, which a run could
+    // finish instead. The CPU clock is read as it goes.
+    std::atomic<bool> stop{false};
+    bool left = false, costly = false;
+    voltea::ReplayLimits bounds;
+    bounds.maxFrames = replay->finishFrame;  // a run must finish within its own frames
+    bounds.stop = &stop;
+    bounds.onFrame = [&](World& w, std::int64_t frame) {
+      if (w.roomName() != kLevelRoom) left = true;
+      else if (frame % kClockEvery == 0 && threadCpuSeconds() - started > limits_.cpuSeconds) costly = true;
+      if (left || costly) stop = true;
+    };
+    ReplayOutcome outcome = runReplay(HeadlessGame::sharedContent(), played, *replay, bounds);
+    if (!outcome.error.empty()) return verdict(ReplayVerdict::Unreadable, outcome.error);
+    if (left) return verdict(ReplayVerdict::NotFinished, "left the level", outcome.framesRun);
+    if (outcome.finished) return verdict(ReplayVerdict::Finished, "", outcome.finishFrame);
+    if (costly) return verdict(ReplayVerdict::TooCostly, "CPU time used up", outcome.framesRun);
+    if (outcome.died) return verdict(ReplayVerdict::NotFinished, "the ball died", outcome.framesRun);
+    return verdict(ReplayVerdict::NotFinished, "the finish was not reached", outcome.framesRun);
   }();
   result.cpuSeconds = threadCpuSeconds() - started;
   return result;

@@ -1,5 +1,9 @@
 #include "replay_check.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -36,6 +40,15 @@ ReplayCheck verdict(ReplayVerdict v, std::string why, std::int64_t frames = 0) {
   return c;
 }
 
+// Checks yield the CPU to the threads answering requests: on Linux a thread's nice value is
+// its own.
+void lowerThisThreadOnce() {
+  thread_local bool lowered = false;
+  if (lowered) return;
+  lowered = true;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+}
+
 }  // namespace
 
 const char* verdictName(ReplayVerdict v) {
@@ -50,6 +63,7 @@ const char* verdictName(ReplayVerdict v) {
 }
 
 ReplayCheck ReplayChecker::check(std::string_view level, std::string_view replayBase64) {
+  lowerThisThreadOnce();
   const double started = threadCpuSeconds();
   ReplayCheck result = [&]() -> ReplayCheck {
     if (replayBase64.size() > (limits_.maxBytes + 2) / 3 * 4) return verdict(ReplayVerdict::Unreadable, "too big");

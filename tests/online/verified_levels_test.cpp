@@ -59,6 +59,7 @@ TEST(VerifiedLevels, ABeatenLevelGoesUpWithItsRunAndIsListedVerified) {
   std::string name = OnlineGame::uniqueName("Ganado");
   LevelDraft empty;
   empty.width = 2000;
+  empty.song = "Candy_Factory";
   ASSERT_EQ(saveLevelToLibrary(g.files(), name, empty).result, SaveResult::Saved);
   beat(g, name);
   std::string runFile = bestReplayFile(levelIdOf(g.files(), name + ".cry"), false);
@@ -102,6 +103,7 @@ TEST(VerifiedLevels, ARunTheServerCannotFinishIsToldAndTheLevelStaysUnsent) {
   std::string name = OnlineGame::uniqueName("Roto");
   LevelDraft empty;
   empty.width = 2000;
+  empty.song = "Candy_Factory";
   ASSERT_EQ(saveLevelToLibrary(g.files(), name, empty).result, SaveResult::Saved);
   std::string file = name + ".cry";
   ASSERT_TRUE(markLevelVerified(g.files(), file) == RewriteResult::Written);

@@ -1,0 +1,174 @@
+// The game's own replays: each attempt that beats its mode's best leaves the level's best
+// replay in the data folder, which plays back to the same end, races as a ghost ball on the
+// next attempt and can be watched from the level select without counting as an attempt.
+#include <gtest/gtest.h>
+
+#include "../support/temp_dir.h"
+#include "menus/level_select.h"
+#include "platform/engine/world.h"
+#include "replay/best_replays.h"
+#include "replay/replay_kinds.h"
+#include "replay/replay_run.h"
+#include "replay/watch.h"
+#include "run/progress.h"
+#include "shell/headless_game.h"
+#include "solver.h"
+
+namespace voltea {
+namespace {
+
+class BestReplays : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    solved_ = new solve::Result(solve::solve({1, 30, 120}));
+    ASSERT_TRUE(solved_->found) << solved_->why;
+  }
+  static void TearDownTestSuite() { delete solved_; }
+
+  HeadlessGame& launch(const std::string& room) {
+    game_.reset();
+    game_ = std::make_unique<HeadlessGame>(HeadlessOptions::in(dir_.path()));
+    EXPECT_TRUE(game_->startIn(room));
+    return *game_;
+  }
+  // Level 1 as the level select enters it, played with `flips` until it ends.
+  HeadlessGame& play(const std::vector<int64_t>& flips, double save = 0, int64_t frames = 1000) {
+    HeadlessGame& g = launch("R_NIVEL_01");
+    g.globals().nivelentra = g.globals().levelxd = 1;
+    g.globals().save = save;
+    size_t next = 0;
+    for (int64_t f = 1; f <= frames; ++f) {
+      if (next < flips.size() && flips[next] == f) {
+        g.tap(Key::Space);
+        ++next;
+      }
+      g.step();
+      if (g.count("O_LEVEL_COMPLETED") > 0 || g.count("P_MUERTE") > 0) break;
+    }
+    g.step(2);
+    return g;
+  }
+  std::optional<Replay> best(bool practice) {
+    if (auto* disk = dynamic_cast<DiskFiles*>(&game_->files())) disk->flush();
+    auto text = game_->files().read(bestReplayFileOfBuiltIn(1, practice));
+    if (!text) return std::nullopt;
+    return readReplay(*text);
+  }
+
+  static solve::Result* solved_;
+  testing::TempDir dir_{"replay"};
+  std::unique_ptr<HeadlessGame> game_;
+};
+solve::Result* BestReplays::solved_ = nullptr;
+
+TEST_F(BestReplays, EachBetterAttemptReplacesTheBestOfItsModeAndPlaysBackToItsEnd) {
+  const auto& flips = solved_->flips;
+  // A death part way: the first best, which plays back to that death.
+  std::vector<int64_t> half(flips.begin(), flips.begin() + static_cast<long>(flips.size() / 2));
+  play(half);
+  auto first = best(false);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->finishFrame, 0);
+  EXPECT_EQ(first->events.size(), 2 * half.size());
+  ReplayOutcome died = runReplay(game_->content(), ReplayLevel::builtInLevel(1), *first);
+  EXPECT_TRUE(died.died);
+  EXPECT_FALSE(best(true)) << "practice keeps its own";
+
+  // A worse attempt leaves it alone.
+  play({});
+  EXPECT_EQ(best(false), first);
+
+  // The whole run replaces it and plays back to the finish in the same frame.
+  play(flips);
+  auto won = best(false);
+  ASSERT_TRUE(won);
+  EXPECT_EQ(won->finishFrame, solved_->finishFrame);
+  ReplayOutcome again = runReplay(game_->content(), ReplayLevel::builtInLevel(1), *won);
+  EXPECT_TRUE(again.finished);
+  EXPECT_EQ(again.finishFrame, solved_->finishFrame);
+
+  // Practice: its own file, the normal best untouched.
+  play(half, 1);
+  EXPECT_TRUE(best(true));
+  EXPECT_EQ(best(false), won);
+}
+
+TEST_F(BestReplays, GhostFollowsTheBestAttemptUnlessSwitchedOffOrLowDetail) {
+  play(solved_->flips);
+  ASSERT_TRUE(best(false));
+  // A new attempt without input: the ghost flies where the best run's ball was.
+  HeadlessGame& g = launch("R_NIVEL_01");
+  g.globals().nivelentra = g.globals().levelxd = 1;
+  std::vector<double> ghostY, liveY;
+  // Until this attempt's ball dies.
+  for (int f = 1; f <= 200 && g.count("P_MUERTE") == 0; ++f) {
+    g.step();
+    Instance* ghost = g.first("O_FANTASMA");
+    ASSERT_NE(ghost, nullptr) << "frame " << f;
+    ghostY.push_back(ghost->visible ? ghost->y : -1);
+    Instance* live = g.first("P_FLYNG");
+    liveY.push_back(live ? live->y : -1);
+  }
+  // The best run's ball, frame by frame.
+  Replay replay = *best(false);
+  std::vector<double> ballY;
+  ReplayLimits limits;
+  limits.maxFrames = static_cast<int64_t>(ghostY.size());
+  limits.onFrame = [&](World& w, int64_t) {
+    Instance* b = w.first(w.kinds().byName("P_FLYNG")->number);
+    ballY.push_back(b ? b->y : -1);
+  };
+  runReplay(g.content(), ReplayLevel::builtInLevel(1), replay, limits);
+  ASSERT_EQ(ghostY.size(), ballY.size());
+  for (size_t i = 0; i < ghostY.size(); ++i) ASSERT_EQ(ghostY[i], ballY[i]) << "frame " << i + 1;
+  EXPECT_NE(liveY, ghostY) << "the ghost flew the best run, not this one";
+
+  for (auto off : {+[](Globals& gl) { gl.profile.data.settings.ghost = 0; }, +[](Globals& gl) { gl.low = 1; }}) {
+    HeadlessGame& h = launch("R_NIVEL_01");
+    h.globals().nivelentra = h.globals().levelxd = 1;
+    off(h.globals());
+    h.step(3);
+    EXPECT_EQ(h.count("O_FANTASMA"), 0);
+  }
+}
+
+TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {
+  HeadlessGame& menu = launch("MENU_LVS");
+  menu.globals().nivelmira = 1;
+  menu.step(2);
+  Instance* button = menu.first("O_VER_REPETICION");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->visible) << "no best run yet";
+
+  play(solved_->flips);
+  int64_t attempts = builtInLevelProgress(game_->world(), 1).attempts;
+  HeadlessGame& g = launch("MENU_LVS");
+  g.globals().nivelmira = 1;
+  g.step(2);
+  button = g.first("O_VER_REPETICION");
+  ASSERT_TRUE(button && button->visible);
+  g.click(button->x, button->y);
+  // The level runs on the replay's input alone and reaches the finish.
+  ASSERT_TRUE(g.stepUntil([&] { return g.count("O_LEVEL_COMPLETED") > 0; }, 1000));
+  EXPECT_EQ(g.world().roomName(), "R_NIVEL_01");
+  EXPECT_EQ(builtInLevelProgress(g.world(), 1).attempts, attempts);
+  EXPECT_EQ(g.count("O_FANTASMA"), 0);
+
+  // Watching again, a key ends it: back on the level select.
+  HeadlessGame& h = launch("MENU_LVS");
+  h.globals().nivelmira = 1;
+  h.step(2);
+  ASSERT_TRUE(watchBuiltInLevel(h.world(), 1));
+  h.step(30);
+  ASSERT_EQ(h.world().roomName(), "R_NIVEL_01");
+  h.tap(Key::Enter);
+  h.step(2);
+  EXPECT_EQ(h.world().roomName(), "MENU_LVS");
+  EXPECT_EQ(builtInLevelProgress(h.world(), 1).attempts, attempts);
+  EXPECT_FALSE(h.world().hasInputFilter());
+  // Nothing to watch on a level never played.
+  EXPECT_FALSE(watchBuiltInLevel(h.world(), 2));
+}
+
+}  // namespace
+}  // namespace voltea

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 out=${VOLTEA_FUZZ_BUILD:-build/fuzz}
 seconds=${VOLTEA_FUZZ_SECONDS:-20}
 jobs=${VOLTEA_FUZZ_JOBS:-$(nproc)}
-targets=(snapshot client_answers level_reader transport scrambler script library)
+targets=(snapshot client_answers level_reader transport scrambler script library replay)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/packages/storage.txt)" >&2; exit 1; }
 # Unoptimised with line tables only: the build takes half the time of -O1, and a bounded

@@ -6,6 +6,8 @@
 #include "replay/replay_kinds.h"
 #include "replay/replay_session.h"
 #include "shell/globals.h"
+#include "storage/level_line.h"
+#include "storage/level_names.h"
 #include "storage/scrambler.h"
 
 namespace voltea {
@@ -56,6 +58,28 @@ std::optional<Replay> loadBestReplay(const Files& files, const ReplayLevelId& le
   if (!text) return std::nullopt;
   auto replay = readReplay(*text);
   if (!replay || replay->levelHash != level.hash || replay->practice != practice) return std::nullopt;
+  return replay;
+}
+
+std::string authorRunFileOf(const std::string& levelKey) {
+  std::string prefix = std::string(kDownloadsFolder) + "/";
+  if (levelKey.compare(0, prefix.size(), prefix) != 0 || !isServerLevelId(std::string_view(levelKey).substr(prefix.size())))
+    return "";
+  return levelKey + ".autor.replay";
+}
+
+std::optional<Replay> loadAuthorRun(const Files& files, const std::string& levelKey, uint64_t levelHash) {
+  std::string name = authorRunFileOf(levelKey);
+  if (name.empty()) return std::nullopt;
+  auto text = files.read(name);
+  if (!text) return std::nullopt;
+  auto replay = readReplay(*text);
+  if (!replay) {
+    std::string_view line(*text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (isEncodedLine(line)) replay = readReplay(decodeLine(line));
+  }
+  if (!replay || replay->levelHash != levelHash || replay->practice) return std::nullopt;
   return replay;
 }
 

@@ -28,6 +28,12 @@ std::string bestReplayFileOfBuiltIn(int level, bool practice);
 // The best replay of that level and mode, if one reads back and is of that level.
 std::optional<Replay> loadBestReplay(const Files& files, const ReplayLevelId& level, bool practice);
 
+// A downloaded level's author's winning run, kept beside it by the download as
+// "downloads/ID.autor.replay" (the replay file, or its Base64 as the server sends it);
+// nothing for another key, a missing file or a run of another level.
+std::string authorRunFileOf(const std::string& levelKey);
+std::optional<Replay> loadAuthorRun(const Files& files, const std::string& levelKey, uint64_t levelHash);
+
 // At the end of an attempt that beat its mode's best: the attempt's input becomes the
 // level's best replay, written atomically off the frame loop. Nothing while a replay is watched.
 void saveBestReplay(World& world, bool completed);

@@ -59,6 +59,8 @@ void O_GRABADOR::onCreate() {
   Files* files = w.services().files;
   if (!level || !files) return;
   auto best = loadBestReplay(*files, *level, g.save > 0);
+  // A downloaded level never played here races its author's winning run.
+  if (!best && g.save <= 0 && level->builtIn == 0) best = loadAuthorRun(*files, g.thelevel, level->hash);
   if (!best) return;
   const GhostPath* path = ghostOf(w, *level, *best);
   if (path && !path->poses.empty()) w.create<O_FANTASMA>(x, y);

@@ -56,11 +56,15 @@ void finish(World& w, Watch& watch, bool leave) {
   if (leave && w.rooms().valid(watch.returnRoom)) w.gotoRoom(watch.returnRoom);
 }
 
-std::optional<Replay> bestOf(World& w, const ReplayLevelId& level) {
+// The player's best normal run, else the best practice run, else (a downloaded level) its
+// author's winning run.
+std::optional<Replay> bestOf(World& w, const ReplayLevelId& level, const std::string& key = "") {
   Files* files = w.services().files;
   if (!files) return std::nullopt;
   if (auto normal = loadBestReplay(*files, level, false)) return normal;
-  return loadBestReplay(*files, level, true);
+  if (auto practice = loadBestReplay(*files, level, true)) return practice;
+  if (key.empty()) return std::nullopt;
+  return loadAuthorRun(*files, key, level.hash);
 }
 
 // Enters `room` with the replay's input from its first frame on.
@@ -120,12 +124,12 @@ bool watchBuiltInLevel(World& world, int level) {
 
 bool watchUserLevel(World& world, const std::string& name) {
   Files* files = world.services().files;
-  auto file = localLevelFile(name);
+  auto file = levelFileOf(name);
   int room = world.rooms().find(kUserLevelRoom);
   if (!files || !file || room < 0) return false;
   auto plain = readScrambled(*files, *file);
   if (!plain) return false;
-  auto best = bestOf(world, ReplayLevelId{0, replayLevelHash(*plain), {}});
+  auto best = bestOf(world, ReplayLevelId{0, replayLevelHash(*plain), {}}, name);
   if (!best) return false;
   Globals& g = globalsOf(world);
   g.thelevel = name;

@@ -16,8 +16,9 @@ class World;
 // Said when a level has no replay to watch.
 inline constexpr const char* kNoReplayMessage = "Este nivel aún no tiene una repetición";
 
-// Built-in level 1..31 / a level of My Levels by its name. False (and nothing changes) when
-// the level has no readable best replay: the normal one, else the practice one.
+// Built-in level 1..31 / a user level by its key (a name of My Levels, or "downloads/ID").
+// False (and nothing changes) when the level has no readable replay: the best normal run,
+// else the best practice run, else for a downloaded level its author's winning run.
 bool watchBuiltInLevel(World& world, int level);
 bool watchUserLevel(World& world, const std::string& name);
 

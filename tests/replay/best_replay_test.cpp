@@ -13,6 +13,10 @@
 #include "run/progress.h"
 #include "shell/headless_game.h"
 #include "solver.h"
+#include "storage/level_file.h"
+#include "storage/level_line.h"
+#include "storage/transport.h"
+#include "replay/level_hash.h"
 
 namespace voltea {
 namespace {
@@ -168,6 +172,56 @@ TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {
   EXPECT_FALSE(h.world().hasInputFilter());
   // Nothing to watch on a level never played.
   EXPECT_FALSE(watchBuiltInLevel(h.world(), 2));
+}
+
+// A downloaded level comes with its author's winning run (Base64, as the server sends it):
+// never played here, it races that run and can be watched.
+TEST(AuthorRun, DownloadedLevelRacesAndShowsItsAuthorsRun) {
+  LevelDraft open;
+  open.width = 2000;
+  std::string plain = levelText(open);
+  // The author's run: kept in the room by flips near its edges, recorded as the game does.
+  Replay run;
+  {
+    testing::TempDir author("replay");
+    HeadlessGame game(HeadlessOptions::in(author.path()));
+    ASSERT_TRUE(receiveDownloadedLevel(game.files(), "12", transportForm(plain)));
+    ASSERT_TRUE(game.startIn("roo_level"));
+    game.globals().thelevel = "downloads/12";
+    for (int f = 1; f <= 400 && game.count("O_LEVEL_COMPLETED") == 0; ++f) {
+      Instance* ball = game.first("P_FLYNG");
+      bool up = game.globals().grav == 1;
+      if (ball && ((!up && ball->y > 260) || (up && ball->y < 240))) game.click(400, 250);
+      game.step();
+    }
+    ASSERT_EQ(game.count("O_LEVEL_COMPLETED"), 1);
+    auto* recorder = game.world().first<O_GRABADOR>();
+    ASSERT_NE(recorder, nullptr);
+    run = recorder->replay();
+    run.levelHash = replayLevelHash(plain);
+    run.finishFrame = recorder->frames();
+  }
+  testing::TempDir dir("replay");
+  {
+    HeadlessGame game(HeadlessOptions::in(dir.path()));
+    ASSERT_TRUE(receiveDownloadedLevel(game.files(), "12", transportForm(plain)));
+    ASSERT_TRUE(game.files().write(authorRunFileOf("downloads/12"), encodeLine(writeReplay(run))));
+    ASSERT_TRUE(game.startIn("roo_level"));
+    game.globals().thelevel = "downloads/12";
+    game.step(5);
+    EXPECT_EQ(game.count("O_FANTASMA"), 1);
+  }
+  HeadlessGame game(HeadlessOptions::in(dir.path()));
+  ASSERT_TRUE(game.startIn("MENU_01"));
+  game.step(2);
+  ASSERT_TRUE(watchUserLevel(game.world(), "downloads/12"));
+  EXPECT_TRUE(game.stepUntil([&] { return game.count("O_LEVEL_COMPLETED") > 0; }, 400));
+  // Another level under that id: its run is not this level's.
+  open.width = 2100;
+  ASSERT_TRUE(receiveDownloadedLevel(game.files(), "12", transportForm(levelText(open))));
+  EXPECT_FALSE(loadAuthorRun(game.files(), "downloads/12", replayLevelHash(levelText(open))));
+  EXPECT_EQ(authorRunFileOf("A"), "");
+  EXPECT_EQ(authorRunFileOf("downloads/../x"), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "replay/replay_kinds.h"
 
+#include <atomic>
 #include <charconv>
 
 #include "platform/engine/world.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr size_t kNumbersPerEvent = 5;
 constexpr const char* kBallKind = "P_FLYNG";
+constexpr const char* kExplosionKind = "P_MUERTE";
 
 // Where the best attempt's ball was at each frame, played once and kept while the best stays.
 const GhostPath* ghostOf(World& w, const ReplayLevelId& level, const Replay& best) {
@@ -28,12 +30,17 @@ const GhostPath* ghostOf(World& w, const ReplayLevelId& level, const Replay& bes
   if (!ball) return nullptr;
   ReplayLevel where = level.builtIn ? ReplayLevel::builtInLevel(level.builtIn) : ReplayLevel::user(level.userPlain);
   ReplayLimits limits;
+  const KindInfo* explosion = w.kinds().byName(kExplosionKind);
+  // Up to the attempt's end: its finish, or the death a practice run would come back from.
+  std::atomic<bool> ended{false};
+  limits.stop = &ended;
   limits.onFrame = [&](World& run, int64_t) {
     GhostPose pose;
     if (Instance* b = run.first(ball->number)) {
       pose = {b->x, b->y, b->xscale, b->yscale, b->angle, b->imageIndex, b->sprite};
     }
     path.poses.push_back(pose);
+    if (explosion && run.count(explosion->number) > 0) ended = true;
   };
   runReplay(w.kinds(), w.rooms(), w.sprites(), where, best, limits);
   return &path;

@@ -122,8 +122,10 @@ ReplayOutcome runReplay(const KindRegistry& kinds, const RoomRegistry& rooms, co
   }
   w.setStartRoom(roomIndex);
 
-  int64_t cap = limits.maxFrames > 0 ? limits.maxFrames
-                                     : (replay.finishFrame > 0 ? replay.finishFrame : kReplayMaxFrame) + replay.fps;
+  int64_t lastEvent = replay.events.empty() ? 0 : replay.events.back().frame;
+  int64_t cap = limits.maxFrames > 0      ? limits.maxFrames
+                : replay.finishFrame > 0 ? replay.finishFrame + replay.fps
+                                         : lastEvent + 60 * replay.fps;
   cap = std::min(cap, kReplayMaxFrame + replay.fps);
   int completed = kindNumber(kinds, "O_LEVEL_COMPLETED");
   int explosion = kindNumber(kinds, "P_MUERTE");

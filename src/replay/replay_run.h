@@ -32,9 +32,12 @@ struct ReplayLevel {
 uint64_t replayLevelHashOf(const ReplayLevel& level);
 
 struct ReplayLimits {
-  int64_t maxFrames = 0;                       // frames run at most (0: the replay's finish frame plus a second)
-  const std::atomic<bool>* stop = nullptr;     // checked every frame; set: the run ends
-  std::function<void(World&, int64_t)> onFrame;  // after each frame's step, with its number
+  // Frames run at most; 0: the replay's finish frame plus a second, or without a finish a
+  // minute past its last event.
+  int64_t maxFrames = 0;
+  const std::atomic<bool>* stop = nullptr;  // checked every frame; set: the run ends
+  // After each frame's step, with its number (it may set `stop`).
+  std::function<void(World&, int64_t)> onFrame;
 };
 
 struct ReplayOutcome {

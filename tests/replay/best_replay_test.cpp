@@ -12,7 +12,9 @@
 #include "replay/watch.h"
 #include "run/progress.h"
 #include "shell/headless_game.h"
+#include "online/level_entry.h"
 #include "solver.h"
+#include "storage/library.h"
 #include "storage/level_file.h"
 #include "storage/level_line.h"
 #include "storage/transport.h"
@@ -174,6 +176,48 @@ TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {
   EXPECT_FALSE(watchBuiltInLevel(h.world(), 2));
 }
 
+// Flips whenever the ball nears an edge of the room: an open level's winning input.
+void holdInRoom(HeadlessGame& game) {
+  Instance* ball = game.first("P_FLYNG");
+  bool up = game.globals().grav == 1;
+  if (ball && ((!up && ball->y > 260) || (up && ball->y < 240))) game.click(400, 250);
+}
+
+// A level of My Levels, beaten once, is watched through the list's watch mode.
+TEST(MyLevels, WatchModePlaysALevelsBestRun) {
+  testing::TempDir dir("replay");
+  LevelDraft open;
+  open.width = 2000;
+  {
+    HeadlessGame game(HeadlessOptions::in(dir.path()));
+    ASSERT_EQ(saveLevelToLibrary(game.files(), "Cueva", open).result, SaveResult::Saved);
+    ASSERT_TRUE(game.startIn("roo_level"));
+    game.globals().thelevel = "Cueva";
+    for (int f = 1; f <= 400 && game.count("O_LEVEL_COMPLETED") == 0; ++f) {
+      holdInRoom(game);
+      game.step();
+    }
+    ASSERT_EQ(game.count("O_LEVEL_COMPLETED"), 1);
+    game.step(2);
+  }
+  HeadlessGame game(HeadlessOptions::in(dir.path()));
+  ASSERT_TRUE(game.startIn("roo_view_levels"));
+  game.step(3);
+  Instance* toggle = game.first("obj_bn_ver");
+  ASSERT_NE(toggle, nullptr);
+  game.click(toggle->x, toggle->y);
+  game.step(2);
+  Instance* entry = nullptr;
+  for (Instance* e : game.all("obj_nivelJugable"))
+    if (static_cast<obj_nivelJugable*>(e)->nivel == "Cueva") entry = e;
+  ASSERT_NE(entry, nullptr);
+  game.click(entry->x, entry->y);
+  game.step(2);
+  EXPECT_EQ(game.world().roomName(), "roo_level");
+  EXPECT_TRUE(game.stepUntil([&] { return game.count("O_LEVEL_COMPLETED") > 0; }, 400));
+  EXPECT_EQ(game.events("message").size(), 0u);
+}
+
 // A downloaded level comes with its author's winning run (Base64, as the server sends it):
 // never played here, it races that run and can be watched.
 TEST(AuthorRun, DownloadedLevelRacesAndShowsItsAuthorsRun) {
@@ -189,9 +233,7 @@ TEST(AuthorRun, DownloadedLevelRacesAndShowsItsAuthorsRun) {
     ASSERT_TRUE(game.startIn("roo_level"));
     game.globals().thelevel = "downloads/12";
     for (int f = 1; f <= 400 && game.count("O_LEVEL_COMPLETED") == 0; ++f) {
-      Instance* ball = game.first("P_FLYNG");
-      bool up = game.globals().grav == 1;
-      if (ball && ((!up && ball->y > 260) || (up && ball->y < 240))) game.click(400, 250);
+      holdInRoom(game);
       game.step();
     }
     ASSERT_EQ(game.count("O_LEVEL_COMPLETED"), 1);

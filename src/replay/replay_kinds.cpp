@@ -5,6 +5,7 @@
 
 #include "platform/engine/world.h"
 #include "replay/best_replays.h"
+#include "replay/ghost_setting.h"
 #include "replay/replay_input.h"
 #include "replay/replay_run.h"
 #include "replay/replay_session.h"
@@ -144,6 +145,7 @@ void registerReplayKinds(KindRegistry& kinds) {
   kinds.add<O_GRABADOR>();
   kinds.add<O_FANTASMA>();
   registerWatchKinds(kinds);
+  kinds.add<CASILLA_FANTASMA, CheckBox>();
 }
 
 }  // namespace voltea

@@ -129,6 +129,21 @@ TEST_F(BestReplays, GhostFollowsTheBestAttemptUnlessSwitchedOffOrLowDetail) {
   for (size_t i = 0; i < ghostY.size(); ++i) ASSERT_EQ(ghostY[i], ballY[i]) << "frame " << i + 1;
   EXPECT_NE(liveY, ghostY) << "the ghost flew the best run, not this one";
 
+  // The settings screen's box switches it off, for this launch and the next.
+  HeadlessGame& settings = launch("MENU_SETTINGS");
+  settings.step(2);
+  Instance* box = settings.first("CASILLA_FANTASMA");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->imageIndex, 1);
+  settings.click(box->x, box->y);
+  settings.step(2);
+  EXPECT_EQ(box->imageIndex, 0);
+  HeadlessGame& next = launch("R_NIVEL_01");
+  next.globals().nivelentra = next.globals().levelxd = 1;
+  next.step(3);
+  EXPECT_EQ(next.count("O_FANTASMA"), 0);
+  EXPECT_EQ(next.globals().profile.data.settings.ghost, 0);
+
   for (auto off : {+[](Globals& gl) { gl.profile.data.settings.ghost = 0; }, +[](Globals& gl) { gl.low = 1; }}) {
     HeadlessGame& h = launch("R_NIVEL_01");
     h.globals().nivelentra = h.globals().levelxd = 1;

@@ -1,0 +1,24 @@
+#include "replay/ghost_setting.h"
+
+#include "platform/engine/world.h"
+#include "shell/globals.h"
+
+namespace voltea {
+
+void CASILLA_FANTASMA::toggle() {
+  double& ghost = globalsOf(world()).profile.data.settings.ghost;
+  ghost = ghost == 1 ? 0 : 1;
+}
+
+void CASILLA_FANTASMA::onStep() { imageIndex = globalsOf(world()).profile.data.settings.ghost == 1 ? 1 : 0; }
+
+void CASILLA_FANTASMA::onDraw(Renderer& r) {
+  drawSelf(r);
+  TextStyle style;
+  style.size = 22;
+  style.outlineWidth = 2;
+  style.outline = Color{10, 10, 30};
+  r.drawText(x + 44, y - 12, "Bola fantasma", style);
+}
+
+}  // namespace voltea

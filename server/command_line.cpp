@@ -56,6 +56,7 @@ struct Parsed {
   std::string accessLog;
   bool noAccessLog = false;
   bool noCache = false;
+  int checkCpuMs = 1000;
   std::vector<std::string> admin;  // COMMAND [ARGUMENT...]
 };
 
@@ -79,6 +80,13 @@ void describe(CLI::App& app, CLI::App*& admin, Parsed& p) {
   app.add_option("--hash-queue", s.hashQueue,
                  "passwords waiting to be hashed before logins answer 503 (default 32 per thread)")
       ->type_name("N")->check(range(std::size_t{1}, std::size_t{1000000}));
+  app.add_option("--check-threads", s.checkThreads, "threads playing the winning runs of uploads (default 2)")
+      ->type_name("N")->check(range(1, 256));
+  app.add_option("--check-queue", s.checkQueue,
+                 "winning runs waiting to be played before such uploads answer 503 (default 8)")
+      ->type_name("N")->check(range(std::size_t{1}, std::size_t{100000}));
+  app.add_option("--check-cpu-ms", p.checkCpuMs, "CPU time a winning run may take to play (default 1000)")
+      ->type_name("MS")->check(range(1, 600000));
   app.add_option("--max-connections", s.maxConnections,
                  "open connections at most (default: what the descriptor limit leaves room for)")
       ->type_name("N")->check(range(std::size_t{1}, std::size_t{10000000}));
@@ -171,6 +179,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                         : p.cost == "minimal" ? HashCost::Minimal
                                               : HashCost::Interactive;
   line.serve.cache = !p.noCache;
+  line.serve.checkLimits.cpuSeconds = p.checkCpuMs / 1000.0;
   if (p.noAccessLog || p.accessLog == "off") {
     line.serve.accessLog = false;
   } else if (!p.accessLog.empty()) {

@@ -138,8 +138,12 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
   std::size_t hashQueue = options_.hashQueue > 0 ? options_.hashQueue : 32 * static_cast<std::size_t>(options_.hashThreads);
   hasher_ = std::make_unique<HashPool>(
       options_.hashThreads, [cost] { return std::make_unique<PasswordHasher>(cost); }, hashQueue);
+  CheckLimits checkLimits = options_.checkLimits;
+  checks_ = std::make_unique<CheckPool>(
+      options_.checkThreads, [checkLimits] { return std::make_unique<ReplayChecker>(checkLimits); },
+      options_.checkQueue);
   handler_ = std::make_unique<RequestHandler>(*db_, *hasher_, log_, sessionKey, options_.handler,
-                                              HotPaths{cache_.get(), uploads_.get()});
+                                              HotPaths{cache_.get(), uploads_.get(), checks_.get()});
 
   tcp::endpoint endpoint(asio::ip::make_address(options_.host), options_.port);
   acceptor_.open(endpoint.protocol());
@@ -186,6 +190,7 @@ void HttpServer::stop() {
   if (db_) db_->stop();
   if (uploads_) uploads_->stop();
   if (hasher_) hasher_->stop();
+  if (checks_) checks_->stop();
   boost::system::error_code ignored;
   acceptor_.close(ignored);
 }

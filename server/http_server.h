@@ -36,6 +36,9 @@ struct ServerOptions {
   int dbThreads = 4;
   int hashThreads = 2;
   std::size_t hashQueue = 0;   // passwords waiting for a hashing thread; 0: 32 per thread
+  int checkThreads = 2;        // replays of uploads being played again
+  std::size_t checkQueue = 8;  // checks waiting for a thread before uploads with a replay answer 503
+  CheckLimits checkLimits;
   std::size_t maxConnections = 0;  // 0: as many as the descriptor limit leaves room for
   std::size_t maxBodyBytes = 4 * 1024 * 1024;
   std::size_t maxBodyMemory = 256 * 1024 * 1024;  // all bodies being read or handled at once
@@ -84,6 +87,7 @@ class HttpServer {
   std::unique_ptr<ChangeFeed> feed_;
   std::unique_ptr<HotCache> cache_;
   std::unique_ptr<UploadQueue> uploads_;
+  std::unique_ptr<CheckPool> checks_;
   std::unique_ptr<RequestHandler> handler_;
   boost::asio::ip::tcp::acceptor acceptor_;
   unsigned short port_ = 0;

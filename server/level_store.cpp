@@ -33,9 +33,11 @@ CREATE TABLE IF NOT EXISTS levels (
   name_key TEXT NOT NULL,
   content TEXT NOT NULL,
   user_id INTEGER NOT NULL REFERENCES users(id),
-  created_at INTEGER NOT NULL);
+  created_at INTEGER NOT NULL,
+  verified INTEGER NOT NULL DEFAULT 0,
+  replay TEXT);
 -- The lists read only these columns: a covering index keeps them off the pages of the bodies.
-CREATE INDEX IF NOT EXISTS levels_listing ON levels(id, name, user_id);
+CREATE INDEX IF NOT EXISTS levels_list ON levels(id, name, user_id, verified);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   body TEXT NOT NULL);
@@ -108,9 +110,11 @@ CREATE TABLE IF NOT EXISTS levels (
   name_key TEXT NOT NULL,
   content TEXT NOT NULL,
   user_id BIGINT NOT NULL REFERENCES users(id),
-  created_at BIGINT NOT NULL);
+  created_at BIGINT NOT NULL,
+  verified INTEGER NOT NULL DEFAULT 0,
+  replay TEXT);
 -- The lists read only these columns: a covering index keeps them off the pages of the bodies.
-CREATE INDEX IF NOT EXISTS levels_listing ON levels(id, name, user_id);
+CREATE INDEX IF NOT EXISTS levels_list ON levels(id, name, user_id, verified);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   body TEXT NOT NULL);
@@ -168,6 +172,24 @@ std::string likeContaining(std::string_view text) {
   return out + "%";
 }
 
+// Levels stored before server-checked replays have neither column; their listing index lacked
+// the mark and is replaced by one that covers it.
+void addVerifiedColumns(SqlConnection& db) {
+  if (db.dialect() == Dialect::Sqlite) {
+    if (db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'levels'", {}).empty()) return;
+    if (!db.query("SELECT 1 FROM pragma_table_info('levels') WHERE name = 'verified'", {}).empty()) return;
+    db.execScript(
+        "ALTER TABLE levels ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;"
+        "ALTER TABLE levels ADD COLUMN replay TEXT;"
+        "DROP INDEX IF EXISTS levels_listing;");
+    return;
+  }
+  db.execScript(
+      "ALTER TABLE IF EXISTS levels ADD COLUMN IF NOT EXISTS verified INTEGER NOT NULL DEFAULT 0;"
+      "ALTER TABLE IF EXISTS levels ADD COLUMN IF NOT EXISTS replay TEXT;"
+      "DROP INDEX IF EXISTS levels_listing;");
+}
+
 }  // namespace
 
 std::string searchKey(std::string_view text) { return nameKey(text); }
@@ -178,6 +200,7 @@ void LevelStore::createSchema() {
   if (db_->dialect() == Dialect::Sqlite) {
     WriteTransaction tx(*db_);
     bool hadSearch = !db_->query("SELECT 1 FROM sqlite_master WHERE name = 'levels_search'", {}).empty();
+    addVerifiedColumns(*db_);
     db_->execScript(kSqliteSchema);
     // A database made before the search index: index the levels it already holds.
     if (!hadSearch) db_->execScript("INSERT INTO levels_search (levels_search) VALUES ('rebuild')");
@@ -189,6 +212,7 @@ void LevelStore::createSchema() {
   // Two processes starting together must not race on CREATE TABLE IF NOT EXISTS.
   WriteTransaction tx(*db_);
   db_->execScript("SELECT pg_advisory_xact_lock(7406341)");
+  addVerifiedColumns(*db_);
   db_->execScript(kPostgresSchema);
   upgradeAccountSchema(*db_);
   tx.commit();
@@ -272,14 +296,21 @@ std::vector<std::int64_t> LevelStore::addLevels(const std::vector<NewLevel>& lev
 
 std::int64_t LevelStore::insertLevel(const NewLevel& level) {
   auto rows = db_->query(
-      "INSERT INTO levels (name, name_key, content, user_id, created_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
-      {level.name, nameKey(level.name), level.content, level.userId, level.createdAt});
+      "INSERT INTO levels (name, name_key, content, user_id, created_at, verified, replay) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
+      {level.name, nameKey(level.name), level.content, level.userId, level.createdAt,
+       static_cast<std::int64_t>(level.replay.empty() ? 0 : 1),
+       level.replay.empty() ? SqlParam{} : SqlParam{level.replay}});
   return toInt(rows.at(0).at(0));
 }
 
 std::int64_t LevelStore::addLevel(const std::string& name, const std::string& content, std::int64_t userId,
                                   std::int64_t now) {
-  std::int64_t id = insertLevel({name, content, userId, now});
+  return addLevel(NewLevel{name, content, userId, now, {}});
+}
+
+std::int64_t LevelStore::addLevel(const NewLevel& level) {
+  std::int64_t id = insertLevel(level);
   changed(cache_change::kLists);
   return id;
 }
@@ -288,13 +319,15 @@ std::vector<LevelEntry> LevelStore::levelEntries(const std::string& sql, const s
   std::vector<LevelEntry> entries;
   auto rows = db_->query(sql, params);
   entries.reserve(rows.size());
-  for (auto& row : rows) entries.push_back({toInt(row[0]), takeText(row[1]), takeText(row[2])});
+  for (auto& row : rows)
+    entries.push_back({toInt(row[0]), takeText(row[1]), takeText(row[2]), row.size() > 3 && toInt(row[3]) != 0});
   return entries;
 }
 
 std::vector<LevelEntry> LevelStore::recentLevels(int limit) {
   return levelEntries(
-      "SELECT l.id, l.name, u.name FROM levels l JOIN users u ON u.id = l.user_id ORDER BY l.id DESC LIMIT ?",
+      "SELECT l.id, l.name, u.name, l.verified FROM levels l JOIN users u ON u.id = l.user_id "
+      "ORDER BY l.id DESC LIMIT ?",
       {static_cast<std::int64_t>(limit)});
 }
 
@@ -305,7 +338,8 @@ std::vector<LevelEntry> LevelStore::searchLevels(std::string_view text, int limi
   if (key.find('\0') != std::string::npos) return {};
   const auto n = static_cast<std::int64_t>(limit);
   const bool sqlite = db_->dialect() == Dialect::Sqlite;
-  static const std::string kSelect = "SELECT l.id, l.name, u.name FROM levels l JOIN users u ON u.id = l.user_id WHERE ";
+  static const std::string kSelect =
+      "SELECT l.id, l.name, u.name, l.verified FROM levels l JOIN users u ON u.id = l.user_id WHERE ";
   // Trigram indexes need three characters; shorter keys are common enough that walking the
   // newest levels finds a page of them soon.
   if (utf8Length(key) < 3) {
@@ -328,6 +362,12 @@ std::optional<std::string> LevelStore::levelContent(std::int64_t id) {
   auto rows = db_->query("SELECT content FROM levels WHERE id = ?", {id});
   if (rows.empty()) return std::nullopt;
   return toText(rows[0][0]);
+}
+
+std::optional<std::string> LevelStore::levelReplay(std::int64_t id) {
+  auto rows = db_->query("SELECT replay FROM levels WHERE id = ? AND verified = 1", {id});
+  if (rows.empty() || !rows[0][0]) return std::nullopt;
+  return std::move(*rows[0][0]);
 }
 
 std::int64_t LevelStore::levelCount() { return toInt(db_->query("SELECT COUNT(*) FROM levels", {}).at(0).at(0)); }

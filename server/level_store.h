@@ -31,6 +31,7 @@ struct LevelEntry {
   std::int64_t id = 0;
   std::string name;
   std::string author;
+  bool verified = false;  // stored with a replay the server ran to the finish
 };
 
 struct UserSummary {
@@ -46,6 +47,7 @@ struct NewLevel {
   std::string content;
   std::int64_t userId = 0;
   std::int64_t createdAt = 0;
+  std::string replay;  // the checked winning run (Base64); empty: stored unverified
 };
 
 // Counters that every change to what the servers keep in memory bumps (see HotCache).
@@ -93,12 +95,15 @@ class LevelStore {
 
   std::int64_t addLevel(const std::string& name, const std::string& content, std::int64_t userId,
                         std::int64_t now);
+  std::int64_t addLevel(const NewLevel& level);
   // Every level in one transaction (one sync to disk for them all); their ids in order.
   std::vector<std::int64_t> addLevels(const std::vector<NewLevel>& levels);
   std::vector<LevelEntry> recentLevels(int limit);
   // Names holding the text (any ASCII case), or the level whose id is the text; newest first.
   std::vector<LevelEntry> searchLevels(std::string_view text, int limit);
   std::optional<std::string> levelContent(std::int64_t id);
+  // The winning run a verified level was stored with, as uploaded.
+  std::optional<std::string> levelReplay(std::int64_t id);
   std::int64_t levelCount();
 
   std::string news();

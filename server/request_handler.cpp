@@ -11,6 +11,7 @@ using boost::asio::awaitable;
 namespace {
 
 constexpr std::string_view kLevelsPrefix = "/alv/game/levels/";
+constexpr std::string_view kReplaysPrefix = "/alv/game/replays/";
 
 std::string formatLevelList(const std::vector<LevelEntry>& entries) {
   std::string out;
@@ -23,6 +24,11 @@ std::string formatLevelList(const std::vector<LevelEntry>& entries) {
     out += e.author;
     out += '|';
   }
+  // Games read only whole records, so the verified mark follows the last "|" as a list of ids.
+  std::string verified;
+  for (const auto& e : entries)
+    if (e.verified) verified += (verified.empty() ? "" : ",") + std::to_string(e.id);
+  if (!verified.empty()) out += std::string(kVerifiedTrailer) + verified;
   return out;
 }
 
@@ -70,6 +76,10 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
     }
     if (path.size() > kLevelsPrefix.size() && path.compare(0, kLevelsPrefix.size(), kLevelsPrefix) == 0) {
       if (get) co_return co_await downloadLevel(request);
+      co_return Reply::error(405, "Method not allowed");
+    }
+    if (path.size() > kReplaysPrefix.size() && path.compare(0, kReplaysPrefix.size(), kReplaysPrefix) == 0) {
+      if (get) co_return co_await downloadReplay(request);
       co_return Reply::error(405, "Method not allowed");
     }
     for (const auto& route : kRoutes) {
@@ -129,6 +139,16 @@ awaitable<Reply> RequestHandler::downloadLevel(const Request& request) {
   co_return Reply::text(std::move(*content));
 }
 
+awaitable<Reply> RequestHandler::downloadReplay(const Request& request) {
+  std::int64_t id = 0;
+  if (!parseId(std::string_view(request.path).substr(kReplaysPrefix.size()), id))
+    co_return Reply::error(404, "Not found");
+  auto job = [id](LevelStore& s) { return s.levelReplay(id); };
+  auto replay = co_await db_.run(job);
+  if (!replay) co_return Reply::error(404, "Not found");
+  co_return Reply::text(std::move(*replay));
+}
+
 awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
   FormFields form = FormFields::parse(request.body);
   std::int64_t version = 0;
@@ -147,23 +167,39 @@ awaitable<Reply> RequestHandler::uploadLevel(const Request& request) {
     log_.info("upload refused: bad level name or body user=" + logText(session.user.name));
     co_return Reply::text("-2", "bad level");
   }
+  // A winning run, when sent, must finish this very level under the game's rules; it is
+  // checked before anything is stored.
+  std::string replay = form.getOr(std::string(kReplayField));
+  const bool verified = !replay.empty();
+  if (verified) {
+    if (!hot_.checks) co_return Reply::text(std::string(kUnverifiedAnswer), "replay checks off");
+    auto check = [content, replay](ReplayChecker& c) { return c.check(content, replay); };
+    ReplayCheck result = co_await hot_.checks->run(check, request.deadline);
+    if (result.verdict != ReplayVerdict::Finished) {
+      log_.info("upload refused: replay " + std::string(verdictName(result.verdict)) + " user=" +
+                logText(session.user.name) + " why=" + logText(result.why));
+      co_return Reply::text(std::string(kUnverifiedAnswer), "replay not finished");
+    }
+  }
   std::int64_t userId = session.userId;
   std::int64_t now = std::time(nullptr);
   // Dropped when not begun by the deadline, where the client hears 503: its retry makes no copy.
   // Once begun, the client waits for the answer past the deadline (Settlement).
   std::int64_t id = 0;
   if (hot_.uploads) {
-    NewLevel level{name, std::move(content), userId, now};
+    NewLevel level{name, std::move(content), userId, now, std::move(replay)};
     id = co_await hot_.uploads->add(level, request.deadline, request.settlement);
   } else {
     std::shared_ptr<Settlement> settlement = request.settlement;
-    auto job4 = [name, content = std::move(content), userId, now, settlement](LevelStore& s) {
+    auto job4 = [level = NewLevel{name, std::move(content), userId, now, std::move(replay)},
+                 settlement](LevelStore& s) {
       if (settlement && !settlement->begin()) throw PoolBusy("upload not begun by its deadline");
-      return s.addLevel(name, content, userId, now);
+      return s.addLevel(level);
     };
     id = co_await db_.run(job4, request.deadline);
   }
-  log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" + logText(session.user.name));
+  log_.info("level uploaded id=" + std::to_string(id) + " name=" + logText(name) + " user=" +
+            logText(session.user.name) + (verified ? " verified" : ""));
   co_return Reply::text("1");
 }
 

@@ -13,6 +13,7 @@
 #include "level_store.h"
 #include "log.h"
 #include "login_limits.h"
+#include "replay_check.h"
 #include "request.h"
 #include "session_key.h"
 #include "upload_queue.h"
@@ -35,7 +36,16 @@ using HashPool = WorkerPool<PasswordHasher>;
 struct HotPaths {
   HotCache* cache = nullptr;
   UploadQueue* uploads = nullptr;
+  // Runs the winning runs sent with uploads; without it an upload that sends one is refused.
+  CheckPool* checks = nullptr;
 };
+
+// The upload's optional field: the winning run's replay file, Base64. An upload whose run does
+// not finish that level answers kUnverifiedAnswer.
+inline constexpr std::string_view kReplayField = "replay";
+inline constexpr std::string_view kUnverifiedAnswer = "-5";
+// Follows the last record of a level list: the ids of the verified levels in it, by ",".
+inline constexpr std::string_view kVerifiedTrailer = "verified=";
 
 class RequestHandler {
  public:
@@ -56,6 +66,7 @@ class RequestHandler {
   boost::asio::awaitable<Reply> levelList(const Request& request);
   boost::asio::awaitable<Reply> downloadLevel(const Request& request);
   boost::asio::awaitable<Reply> uploadLevel(const Request& request);
+  boost::asio::awaitable<Reply> downloadReplay(const Request& request);
   boost::asio::awaitable<Reply> news(const Request& request);
 
   // Checks a password under the failed-login limits (login_limits.h). The form may carry the

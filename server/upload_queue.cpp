@@ -73,7 +73,7 @@ void UploadQueue::write() {
       for (std::size_t i = 0; i < levels.size(); ++i) {
         const NewLevel& l = levels[i];
         try {
-          group[i].done(nullptr, store_->addLevel(l.name, l.content, l.userId, l.createdAt));
+          group[i].done(nullptr, store_->addLevel(l));
         } catch (...) {
           group[i].done(std::current_exception(), 0);
         }

@@ -20,15 +20,28 @@ namespace voltea {
 
 std::string deleteQuestion(const std::string& name) { return "Se borrará el nivel " + name + " de este equipo"; }
 
+std::string authorRunPath(std::string_view levelId) { return "/alv/game/replays/" + std::string(levelId); }
+
+std::optional<std::string> authorRunFile(std::string_view levelId) {
+  if (!isServerLevelId(levelId)) return std::nullopt;
+  return std::string(kDownloadsFolder) + "/" + std::string(levelId) + ".autor.replay";
+}
+
+std::string onlineLabel(const std::string& name, const std::string& author, bool verified) {
+  return name + " By " + author + (verified ? "  Verificado" : "");
+}
+
 void obj_nivelJugable::fields(FieldVisitor& v) {
   Instance::fields(v);
   v.field("nivel", nivel);
   v.field("nivelId", nivelId);
   v.field("usuario", usuario);
   v.field("bajando_nivel", bajando_nivel);
+  v.field("verificado", verificado);
   v.field("online", online);
   v.field("progreso", progreso);
   v.field("request", request_);
+  v.field("runRequest", runRequest_);
 }
 
 void obj_nivelJugable::onCreate() {
@@ -103,20 +116,41 @@ void obj_nivelJugable::startDownload() {
 }
 
 void obj_nivelJugable::onAsync(const HttpAnswer& answer) {
+  Files* files = world().services().files;
+  if (runRequest_ != 0 && answer.request == runRequest_) {
+    runRequest_ = 0;
+    // The author's run is kept only as sent whole; without it the level still plays.
+    auto runFile = authorRunFile(nivelId);
+    if (files && runFile && answer.status == 0 && !answer.body.empty()) files->write(*runFile, answer.body);
+    openDownloaded();
+    return;
+  }
   if (request_ == 0 || answer.request != request_) return;
   request_ = 0;
-  bajando_nivel = 0;
-  removeSpinner(world());
-  Files* files = world().services().files;
   auto key = files && answer.status == 0 && isLevelBody(answer.body)
                  ? receiveDownloadedLevel(*files, nivelId, answer.body)
                  : std::nullopt;
   if (!key) {
+    bajando_nivel = 0;
+    removeSpinner(world());
     // The list stays usable: the player may try again.
     if (Dialogs* d = world().services().dialogs) d->message(messages::kDownloadFailed);
     return;
   }
   globalsOf(world()).thelevel = *key;
+  // A run kept from an earlier download of the same id may be of another level.
+  if (auto runFile = authorRunFile(nivelId); runFile && files->exists(*runFile)) files->remove(*runFile);
+  Http* http = world().services().http;
+  if (verificado && http) {
+    runRequest_ = http->get(authorRunPath(nivelId));
+    return;
+  }
+  openDownloaded();
+}
+
+void obj_nivelJugable::openDownloaded() {
+  bajando_nivel = 0;
+  removeSpinner(world());
   openScreen(world(), "roo_level");
 }
 
@@ -125,7 +159,7 @@ void obj_nivelJugable::onDraw(Renderer& r) {
   TextStyle style;
   style.size = 22;
   style.align = TextAlign::Center;
-  std::string label = online ? nivel + " By " + usuario : nivel;
+  std::string label = online ? onlineLabel(nivel, usuario, verificado) : nivel;
   r.drawText(x, progreso.empty() ? y - 14 : y - 20, label, style);
   if (!progreso.empty()) {
     TextStyle small;

@@ -1,7 +1,10 @@
 #include "online/level_list_controls.h"
 
+#include <set>
+
 #include "online/level_entry.h"
 #include "online/online_messages.h"
+#include "online/server_answers.h"
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "platform/engine/kind_registry.h"
@@ -97,6 +100,7 @@ void buildList(World& world, const std::vector<ListEntry>& items, double spacing
     entry->nivelId = items[i].id;
     entry->nivel = items[i].name;
     entry->usuario = items[i].author;
+    entry->verificado = items[i].verified;
     entry->online = online;
   }
   world.forEach<PageButton>([&](PageButton& p) { p.cantidad = static_cast<double>(items.size()); });
@@ -208,12 +212,16 @@ void OnlineList::onAsync(const HttpAnswer& answer) {
     return;
   }
   std::vector<std::string> records = listRecords(*body);
+  std::set<std::string> verified = verifiedLevelIds(*body);
   std::string rewritten;
   for (const std::string& r : records) rewritten += r + "\n";
   files->write(copy(), rewritten);
   std::vector<ListEntry> items;
   if (auto copyText = files->read(copy()))
-    for (std::string_view line : splitLines(*copyText)) items.push_back(entryOfRecord(line));
+    for (std::string_view line : splitLines(*copyText)) {
+      items.push_back(entryOfRecord(line));
+      items.back().verified = verified.count(items.back().id) > 0;
+    }
   buildList(world(), items, 70, true);
 }
 

@@ -89,6 +89,7 @@ VOLTEA_PAGE_BUTTON(obj_prev_listS, 741, 20, false)
 
 struct ListEntry {
   std::string id, name, author;
+  bool verified = false;  // the server played its author's winning run to the finish
 };
 
 // Creates one entry per item, entry i at y = 80 + spacing * i, first and last of their kinds,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/level_file.h"
+#include "storage/level_names.h"
 #include "storage/level_line.h"
 #include "storage/transport.h"
 
@@ -34,6 +35,31 @@ bool isLevelBody(std::string_view body) {
   for (std::string_view line : lines)
     if (!isEncodedLine(line)) return false;
   return isNumber(decodeLine(lines[kFlagLine - 1]));
+}
+
+}  // namespace voltea
+
+namespace voltea {
+
+std::set<std::string> verifiedLevelIds(std::string_view body) {
+  constexpr std::string_view kTrailer = "verified=";
+  std::set<std::string> ids;
+  auto lines = splitLines(body);
+  if (lines.empty()) return ids;
+  std::string_view first = lines.front();
+  size_t bar = first.rfind('|');
+  if (bar == std::string_view::npos) return ids;
+  std::string_view rest = first.substr(bar + 1);
+  if (rest.substr(0, kTrailer.size()) != kTrailer) return ids;
+  rest.remove_prefix(kTrailer.size());
+  while (!rest.empty()) {
+    size_t comma = rest.find(',');
+    std::string_view id = rest.substr(0, comma);
+    if (isServerLevelId(id)) ids.emplace(id);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return ids;
 }
 
 }  // namespace voltea

@@ -6,12 +6,24 @@
 #include "online/server_requests.h"
 #include "online/spinner.h"
 #include "platform/engine/world.h"
+#include "replay/best_replays.h"
+#include "replay/level_hash.h"
 #include "shell/globals.h"
 #include "storage/level_file.h"
+#include "storage/level_line.h"
 #include "storage/level_names.h"
 #include "storage/transport.h"
 
 namespace voltea {
+
+std::string winningRunField(const Files& files, std::string_view transport) {
+  ReplayLevelId level;
+  level.userPlain = levelTextFromTransport(transport);
+  level.hash = replayLevelHash(level.userPlain);
+  auto best = loadBestReplay(files, level, /*practice=*/false);
+  if (!best || best->finishFrame <= 0) return "";
+  return encodeLine(writeReplay(*best));
+}
 
 void subir_nivel::fields(FieldVisitor& v) {
   Instance::fields(v);
@@ -41,12 +53,17 @@ void subir_nivel::onCreate() {
   if (!ids || !content) return say("Error al subir el nivel");
   showSpinner(world());
   file_ = *file;
-  request_ = http->post(paths::kUpload, formOf({{"levelname", g.thelevel},
-                                                {"contenido", *content},
-                                                {"accountID", ids->accountId},
-                                                {"userId", ids->userId},
-                                                {"orvant", "1"},
-                                                {"version", "13"}}));
+  std::string form = formOf({{"levelname", g.thelevel},
+                             {"contenido", *content},
+                             {"accountID", ids->accountId},
+                             {"userId", ids->userId},
+                             {"orvant", "1"},
+                             {"version", "13"}});
+  // The server plays the winning run again and marks the level verified; without one the
+  // level is stored as before.
+  std::string run = winningRunField(*files, *content);
+  if (!run.empty()) form += "&" + formOf({{"replay", run}});
+  request_ = http->post(paths::kUpload, form);
   if (WindowMode* window = world().services().window) window->setFullscreen(true);
 }
 
@@ -60,6 +77,7 @@ void subir_nivel::onAsync(const HttpAnswer& answer) {
     say("Su nivel se subio correctamente");
   } else if (answer.body == "-1") say("No puedes subir niveles si estas baneado");
   else if (answer.body == "-4") say("El juego esta desactualizado, por favor actualizelo para poder subir sus niveles");
+  else if (answer.body == "-5") say("El servidor no pudo comprobar tu nivel");
   else say("Error al subir el nivel");
   removeSpinner(world());
   openScreen(world(), "roo_view_levels");

@@ -69,7 +69,7 @@ TEST_P(Uploads, AGroupWithABadUploadStoresTheGoodOnes) {
 
   constexpr int kUploads = 8;
   std::vector<NewLevel> levels;
-  for (int i = 0; i < kUploads; ++i) levels.push_back({"L" + std::to_string(i), "MA==", i == 5 ? 999999 : ana, 2});
+  for (int i = 0; i < kUploads; ++i) levels.push_back({"L" + std::to_string(i), "MA==", i == 5 ? 999999 : ana, 2, {}});
   std::vector<Outcome> outcomes(kUploads);
   boost::asio::co_spawn(ioc, uploadOne(queue, levels[0], outcomes[0]), boost::asio::detached);
   waitFor([&] { return queue.taken() == 1; });  // the writer took the first and waits for the lock
@@ -106,8 +106,8 @@ TEST_P(Uploads, UploadsPastTheirDeadlineOrGivenUpAreNotStored) {
   auto work = boost::asio::make_work_guard(ioc);
   std::thread runner([&] { ioc.run(); });
 
-  std::vector<NewLevel> levels = {{"first", "MA==", ana, 2}, {"late", "MA==", ana, 2}, {"abandoned", "MA==", ana, 2},
-                                  {"begun", "MA==", ana, 2}, {"on time", "MA==", ana, 2}};
+  std::vector<NewLevel> levels = {{"first", "MA==", ana, 2, {}}, {"late", "MA==", ana, 2, {}}, {"abandoned", "MA==", ana, 2, {}},
+                                  {"begun", "MA==", ana, 2, {}}, {"on time", "MA==", ana, 2, {}}};
   std::vector<Outcome> outcomes(levels.size());
   auto abandoned = std::make_shared<Settlement>();
   auto begun = std::make_shared<Settlement>();

@@ -12,13 +12,4 @@ void CASILLA_FANTASMA::toggle() {
 
 void CASILLA_FANTASMA::onStep() { imageIndex = globalsOf(world()).profile.data.settings.ghost == 1 ? 1 : 0; }
 
-void CASILLA_FANTASMA::onDraw(Renderer& r) {
-  drawSelf(r);
-  TextStyle style;
-  style.size = 22;
-  style.outlineWidth = 2;
-  style.outline = Color{10, 10, 30};
-  r.drawText(x + 44, y - 12, "Bola fantasma", style);
-}
-
 }  // namespace voltea

@@ -9,7 +9,6 @@ class CASILLA_FANTASMA : public CheckBox {
   VOLTEA_KIND(CASILLA_FANTASMA, 1084)
  public:
   void onStep() override;
-  void onDraw(Renderer& r) override;
 
  protected:
   void toggle() override;

@@ -100,6 +100,14 @@ class SqliteConnection final : public SqlConnection {
   void commit() override { execScript("COMMIT"); }
   void rollback() noexcept override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
+  void syncDatabaseFile() override {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+      return;  // not opened yet: nothing written through it either
+    if (file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) fail("sync");
+  }
+
  private:
   sqlite3_stmt* prepared(const std::string& sql) {
     auto found = statements_.find(sql);

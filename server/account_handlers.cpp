@@ -141,8 +141,9 @@ std::shared_ptr<const WireAnswer> RequestHandler::loginCheckFromMemory(std::stri
   if (!looksLikeSessionNumber(accountId) || !parseUserId(fields.getOr("userID"), userId)) return nullptr;
   auto now = hot_.cache->now();
   if (!now) return nullptr;
-  auto user = hot_.cache->session(userId, sessionKey_.hash(userId, accountId), *now);
-  return user ? makeWireAnswer(answer_headers::kJson, loginCheckBody(user->name)) : nullptr;
+  return hot_.cache->sessionAnswer(userId, sessionKey_.hash(userId, accountId), *now, [](const SessionUser& user) {
+    return makeWireAnswer(answer_headers::kJson, loginCheckBody(user.name));
+  });
 }
 
 awaitable<Reply> RequestHandler::checkLogin(const Request& request) {

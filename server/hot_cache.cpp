@@ -73,12 +73,21 @@ std::optional<SessionUser> HotCache::session(std::int64_t userId, const std::str
   return found->second.user;
 }
 
+std::shared_ptr<const WireAnswer> HotCache::sessionAnswer(std::int64_t userId, const std::string& tokenHash,
+                                                          const CacheGenerations& now, AnswerMaker answerFor) {
+  std::lock_guard lock(sessionsMutex_);
+  auto found = sessions_.find(sessionKey(userId, tokenHash));
+  if (found == sessions_.end() || found->second.generation != now.sessions) return nullptr;
+  if (!found->second.answer) found->second.answer = answerFor(found->second.user);
+  return found->second.answer;
+}
+
 void HotCache::keepSession(std::int64_t userId, const std::string& tokenHash, const CacheGenerations& readAt,
                            const SessionUser& user) {
   std::lock_guard lock(sessionsMutex_);
   // Entries of older generations can no longer be hit: drop them all once the table is full.
   if (sessions_.size() >= limits_.sessions) sessions_.clear();
-  sessions_.insert_or_assign(sessionKey(userId, tokenHash), Session{readAt.sessions, user});
+  sessions_.insert_or_assign(sessionKey(userId, tokenHash), Session{readAt.sessions, user, nullptr});
 }
 
 }  // namespace voltea::server

@@ -44,6 +44,11 @@ class HotCache {
   std::optional<SessionUser> session(std::int64_t userId, const std::string& tokenHash, const CacheGenerations& now);
   void keepSession(std::int64_t userId, const std::string& tokenHash, const CacheGenerations& readAt,
                    const SessionUser& user);
+  // The login check's answer for a kept session, made by `answerFor` from the user's name the
+  // first time it is asked for and kept with the session; null when the session is not kept.
+  using AnswerMaker = std::shared_ptr<const WireAnswer> (*)(const SessionUser& user);
+  std::shared_ptr<const WireAnswer> sessionAnswer(std::int64_t userId, const std::string& tokenHash,
+                                                  const CacheGenerations& now, AnswerMaker answerFor);
 
  private:
   struct Level {
@@ -54,6 +59,7 @@ class HotCache {
   struct Session {
     std::int64_t generation;
     SessionUser user;
+    std::shared_ptr<const WireAnswer> answer;
   };
 
   ChangeFeed& feed_;

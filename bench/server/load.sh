@@ -9,7 +9,7 @@
 # Usage: bench/server/load.sh [--server PATH] [--seconds N] [--connections "16 64"]
 #                             [--backends "sqlite postgres"] [--server-cores N] [--access-log]
 #                             [--server-args "--db-threads 8 ..."] [--search-sizes "5000 100000 1000000"]
-#                             [--no-uploads] [--db-dir DIR] [--server-cpus LIST --wrk-cpus LIST]
+#                             [--no-uploads | --only-uploads] [--db-dir DIR] [--server-cpus LIST --wrk-cpus LIST]
 # --server-cpus and --wrk-cpus (taskset lists such as 9-12) place both explicitly, e.g. on a
 # machine whose other cores are busy with other work.
 # --db-dir puts the SQLite files elsewhere (/dev/shm takes the disk's sync time out of uploads).
@@ -25,6 +25,7 @@ access_log=--no-access-log
 server_args=
 search_sizes="5000 100000 1000000"
 uploads=1
+cached=1
 db_dir=
 server_cpus=
 wrk_cpus=
@@ -40,6 +41,7 @@ while [ $# -gt 0 ]; do
     --server-args) server_args=$2; shift 2 ;;
     --search-sizes) search_sizes=$2; shift 2 ;;
     --no-uploads) uploads=; shift ;;
+    --only-uploads) cached=; shift ;;
     --db-dir) db_dir=$2; shift 2 ;;
     --server-cpus) server_cpus=$2; shift 2 ;;
     --wrk-cpus) wrk_cpus=$2; shift 2 ;;
@@ -178,7 +180,7 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
 run_backend() {  # BACKEND DATABASE
   start_server "$2"
   seed
-  for c in $connections; do
+  for c in ${cached:+$connections}; do
     measure "$1" "recent list" "$recent" "$c"
     measure "$1" "download" "$download" "$c"
     measure "$1" "login check" "$check" "$c"

@@ -141,7 +141,7 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
     return store;
   };
   db_ = std::make_unique<DbPool>(options_.dbThreads, openStore);
-  uploads_ = std::make_unique<UploadQueue>(openStore());
+  uploads_ = std::make_unique<UploadQueue>(openStore(), 256, checkpointer_ ? &checkpointer_->commitGate() : nullptr);
   HashCost cost = options_.hashCost;
   std::size_t hashQueue = options_.hashQueue > 0 ? options_.hashQueue : 32 * static_cast<std::size_t>(options_.hashThreads);
   hasher_ = std::make_unique<HashPool>(

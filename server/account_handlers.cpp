@@ -32,6 +32,12 @@ bool parseUserId(const std::string& text, std::int64_t& id) {
   return true;
 }
 
+// The login check's answer for a live session.
+std::string loginCheckBody(const std::string& userName) {
+  nlohmann::json body = {{"userName", userName}};
+  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 awaitable<RequestHandler::LiveSession> RequestHandler::sessionOf(const std::string& accountId,
@@ -128,6 +134,18 @@ awaitable<RequestHandler::CheckedUser> RequestHandler::checkPassword(const Reque
   co_return checked;
 }
 
+std::shared_ptr<const WireAnswer> RequestHandler::loginCheckFromMemory(std::string_view query) {
+  FormFields fields = FormFields::parse(query);
+  std::string accountId = fields.getOr("accountID");
+  std::int64_t userId = 0;
+  if (!looksLikeSessionNumber(accountId) || !parseUserId(fields.getOr("userID"), userId)) return nullptr;
+  auto now = hot_.cache->now();
+  if (!now) return nullptr;
+  return hot_.cache->sessionAnswer(userId, sessionKey_.hash(userId, accountId), *now, [](const SessionUser& user) {
+    return makeWireAnswer(answer_headers::kJson, loginCheckBody(user.name));
+  });
+}
+
 awaitable<Reply> RequestHandler::checkLogin(const Request& request) {
   FormFields query = FormFields::parse(request.query);
   std::string accountId = query.getOr("accountID");
@@ -135,9 +153,8 @@ awaitable<Reply> RequestHandler::checkLogin(const Request& request) {
   LiveSession session = co_await sessionOf(accountId, userId);
   if (!session.live) co_return Reply::text("-1", "no live session");
   Reply reply;
-  reply.contentType = "application/json";
-  nlohmann::json body = {{"userName", session.user.name}};
-  reply.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  reply.contentType = std::string(answer_headers::kJson);
+  reply.body = loginCheckBody(session.user.name);
   co_return reply;
 }
 

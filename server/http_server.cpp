@@ -5,7 +5,6 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -74,6 +73,13 @@ std::string clientAddress(const std::string& peer, std::string_view forwardedFor
   return ec ? peer : address.to_string();
 }
 
+std::vector<std::unique_ptr<asio::io_context>> makeContexts(int threads) {
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  // One thread runs each: the hint lets it skip waking others.
+  for (int i = 0; i < threads; ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
+  return contexts;
+}
+
 int availableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -91,7 +97,8 @@ struct PendingReply {
   asio::steady_timer wake;
 };
 
-// Runs on the connection's strand, like the connection, so the two never race on the reply.
+// Runs on the connection's io_context (one thread), like the connection, so the two never race on
+// the reply.
 asio::awaitable<void> answer(std::shared_ptr<PendingReply> pending, RequestHandler* handler) {
   Reply reply = co_await handler->handle(pending->request);
   pending->reply = std::move(reply);
@@ -103,7 +110,8 @@ asio::awaitable<void> answer(std::shared_ptr<PendingReply> pending, RequestHandl
 HttpServer::HttpServer(ServerOptions options, const Log& log)
     : options_(std::move(options)),
       log_(log),
-      acceptor_(ioc_),
+      contexts_(makeContexts(options_.ioThreads > 0 ? options_.ioThreads : availableCores())),
+      acceptor_(*contexts_.front()),
       // Beside the pool: the upload writer, the WAL checkpointer and the change feed's connections.
       slots_(ConnectionSlots::capFor(ConnectionSlots::descriptorLimit(), options_.dbThreads + 6, options_.maxConnections)),
       bodies_(std::max(options_.maxBodyMemory, options_.maxBodyBytes)) {
@@ -114,7 +122,7 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
   sessionKeyFile_ = options_.sessionKeyFile.empty() ? SessionKey::defaultPath(options_.database) : options_.sessionKeyFile;
   if (sessionKeyFile_.empty()) throw std::runtime_error("no folder for the session key: give --session-key FILE");
   SessionKey sessionKey = SessionKey::fromFile(sessionKeyFile_);
-  ioThreads_ = options_.ioThreads > 0 ? options_.ioThreads : availableCores();
+  ioThreads_ = static_cast<int>(contexts_.size());
 
   std::string database = options_.database;
   if (options_.cache) {
@@ -133,7 +141,7 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
     return store;
   };
   db_ = std::make_unique<DbPool>(options_.dbThreads, openStore);
-  uploads_ = std::make_unique<UploadQueue>(openStore());
+  uploads_ = std::make_unique<UploadQueue>(openStore(), 256, checkpointer_ ? &checkpointer_->commitGate() : nullptr);
   HashCost cost = options_.hashCost;
   std::size_t hashQueue = options_.hashQueue > 0 ? options_.hashQueue : 32 * static_cast<std::size_t>(options_.hashThreads);
   hasher_ = std::make_unique<HashPool>(
@@ -156,18 +164,32 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
 HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::start() {
-  asio::co_spawn(ioc_, acceptLoop(), asio::detached);
-  for (int i = 0; i < ioThreads_; ++i) threads_.emplace_back([this] { ioc_.run(); });
+  asio::co_spawn(*contexts_.front(), acceptLoop(), asio::detached);
+  for (auto& context : contexts_) {
+    keepRunning_.push_back(asio::make_work_guard(*context));
+    threads_.emplace_back([context = context.get()] { context->run(); });
+  }
+}
+
+void HttpServer::stopContexts() {
+  for (auto& context : contexts_) context->stop();
+}
+
+asio::io_context& HttpServer::nextContext() {
+  asio::io_context& context = *contexts_[nextContext_];
+  nextContext_ = (nextContext_ + 1) % contexts_.size();
+  return context;
 }
 
 void HttpServer::runUntilSignalled() {
-  asio::signal_set signals(ioc_, SIGINT, SIGTERM);
+  asio::io_context& main = *contexts_.front();
+  asio::signal_set signals(main, SIGINT, SIGTERM);
   signals.async_wait([this](const boost::system::error_code& ec, int signal) {
     if (!ec) log_.info("signal " + std::to_string(signal) + " received, stopping");
-    ioc_.stop();
+    stopContexts();
   });
   // logrotate moves the file away and sends SIGHUP: lines go on into a new file of the old name.
-  asio::signal_set hangups(ioc_, SIGHUP);
+  asio::signal_set hangups(main, SIGHUP);
   std::function<void(const boost::system::error_code&, int)> onHangup = [&](const boost::system::error_code& ec, int) {
     if (ec) return;
     if (log_.reopen()) log_.info("access log reopened");
@@ -183,7 +205,7 @@ void HttpServer::runUntilSignalled() {
 void HttpServer::stop() {
   if (stopped_) return;
   stopped_ = true;
-  ioc_.stop();
+  stopContexts();
   for (auto& t : threads_)
     if (t.joinable()) t.join();
   // Pool jobs hold handlers bound to the io_context: drop them while it still exists.
@@ -200,15 +222,16 @@ asio::awaitable<void> HttpServer::acceptLoop() {
     boost::system::error_code ec;
     // Every slot busy handling a request: let some finish before taking more.
     while (slots_.occupied() > slots_.capacity()) {
-      asio::steady_timer pause(ioc_, std::chrono::milliseconds(5));
+      asio::steady_timer pause(*contexts_.front(), std::chrono::milliseconds(5));
       co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     }
-    tcp::socket socket = co_await acceptor_.async_accept(asio::make_strand(ioc_), asio::redirect_error(asio::use_awaitable, ec));
+    // Each connection lives on one io_context, the next in turn.
+    tcp::socket socket = co_await acceptor_.async_accept(nextContext(), asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted) co_return;
     if (ec) {
       // Out of file descriptors and the like: wait a little instead of spinning.
       log_.warn("accept failed: " + ec.message());
-      asio::steady_timer pause(ioc_, std::chrono::milliseconds(50));
+      asio::steady_timer pause(*contexts_.front(), std::chrono::milliseconds(50));
       co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
       continue;
     }
@@ -310,6 +333,27 @@ asio::awaitable<void> HttpServer::serve(std::shared_ptr<beast::tcp_stream> strea
     }
     auto started = std::chrono::steady_clock::now();
     http::request<http::string_body> req = parser.release();
+    // Answers kept in memory go out as they are kept: one write, nothing built.
+    if (req.method() == http::verb::get && req.version() == 11 && req.keep_alive()) {
+      std::string_view target = req.target();
+      auto question = target.find('?');
+      std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+      if (auto kept = handler_->answerFromMemory(target.substr(0, question), query)) {
+        co_await asio::async_write(stream, asio::buffer(kept->bytes), token);
+        if (log_.wantsAccessLines()) {
+          Request request;
+          request.method = "GET";
+          request.path = std::string(target.substr(0, question));
+          std::string_view forwardedFor;
+          for (auto [field, end] = req.equal_range("X-Forwarded-For"); field != end; ++field)
+            forwardedFor = field->value();
+          request.remote = clientAddress(remote, forwardedFor, options_.trustedProxies);
+          logAccess(log_, request, 200, kept->bodySize, {}, started);
+        }
+        if (ec) break;
+        continue;
+      }
+    }
     auto pending = std::make_shared<PendingReply>(stream.get_executor());
     Request& request = pending->request;
     request.method = std::string(req.method_string());

@@ -1,12 +1,14 @@
 #pragma once
 // The asynchronous HTTP front: a few I/O threads run every connection as a coroutine, so a slow
-// or idle client holds no thread. Each request has one deadline for reading, handling and writing.
+// or idle client holds no thread. Each I/O thread runs an io_context of its own and a connection
+// stays on the one it was accepted into, so its steps never hop between threads or take locks. Each request has one deadline for reading, handling and writing.
 // Work per client is bounded: connections (connection_slots.h), bytes held in bodies
 // (body_budget.h) and passwords queued for hashing (503 at once when full).
 
 #include <utility>  // before asio: its awaitable.hpp uses std::exchange
 
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -74,13 +76,18 @@ class HttpServer {
   void stop();
 
  private:
+  void stopContexts();
   boost::asio::awaitable<void> acceptLoop();
   boost::asio::awaitable<void> serve(std::shared_ptr<boost::beast::tcp_stream> stream, std::uint64_t slot);
+  boost::asio::io_context& nextContext();
 
   ServerOptions options_;
   const Log& log_;
-  // Declared first so it is destroyed last: pending work of the pools still refers to it.
-  boost::asio::io_context ioc_;
+  // Declared first so they are destroyed last: pending work of the pools still refers to them.
+  // The first also accepts and watches signals.
+  std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+  std::size_t nextContext_ = 0;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepRunning_;
   std::unique_ptr<DbPool> db_;
   std::unique_ptr<HashPool> hasher_;
   std::unique_ptr<WalCheckpointer> checkpointer_;

@@ -98,6 +98,25 @@ awaitable<Reply> RequestHandler::handle(const Request& request) {
   co_return Reply::error(500, "-2");
 }
 
+std::shared_ptr<const WireAnswer> RequestHandler::answerFromMemory(std::string_view path, std::string_view query) {
+  if (!hot_.cache) return nullptr;
+  if (path == "/alv/game/online_levels.php") {
+    FormFields fields = FormFields::parse(query);
+    auto search = fields.get("search");
+    if (search && !search->empty()) return nullptr;
+    auto now = hot_.cache->now();
+    return now ? hot_.cache->recentListAnswer(*now) : nullptr;
+  }
+  if (path.size() > kLevelsPrefix.size() && path.substr(0, kLevelsPrefix.size()) == kLevelsPrefix) {
+    std::int64_t id = 0;
+    if (!parseId(path.substr(kLevelsPrefix.size()), id)) return nullptr;
+    auto now = hot_.cache->now();
+    return now ? hot_.cache->levelAnswer(id, *now) : nullptr;
+  }
+  if (path == "/") return loginCheckFromMemory(query);
+  return nullptr;
+}
+
 awaitable<Reply> RequestHandler::levelList(const Request& request) {
   FormFields query = FormFields::parse(request.query);
   auto search = query.get("search");

@@ -17,6 +17,7 @@
 #include "request.h"
 #include "session_key.h"
 #include "upload_queue.h"
+#include "wire_answer.h"
 #include "worker_pool.h"
 
 namespace voltea::server {
@@ -56,8 +57,13 @@ class RequestHandler {
   // GCC 12 miscopies temporaries that live across a co_await.
   boost::asio::awaitable<Reply> handle(const Request& request);
 
+  // The answer to a GET that memory alone gives (the recent list, a kept level, the login check
+  // of a kept session), with no coroutine and no pool; null: handle() answers it.
+  std::shared_ptr<const WireAnswer> answerFromMemory(std::string_view path, std::string_view query);
+
  private:
   boost::asio::awaitable<Reply> checkLogin(const Request& request);
+  std::shared_ptr<const WireAnswer> loginCheckFromMemory(std::string_view query);
   boost::asio::awaitable<Reply> registerAccount(const Request& request);
   boost::asio::awaitable<Reply> logIn(const Request& request);
   boost::asio::awaitable<Reply> logOut(const Request& request);

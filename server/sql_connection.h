@@ -42,6 +42,9 @@ class SqlConnection {
   virtual void beginWrite() = 0;
   virtual void commit() = 0;
   virtual void rollback() noexcept = 0;
+  // Writes the database file's cached pages to disk (SQLite: what checkpoints copied into it).
+  // Nothing to do where the server keeps no such file. Throws DbError.
+  virtual void syncDatabaseFile() {}
 };
 
 // Opens "sqlite:PATH" or "postgresql://..." (also "postgres://..."). Throws DbError.

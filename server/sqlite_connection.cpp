@@ -12,6 +12,10 @@ namespace {
 class SqliteConnection final : public SqlConnection {
  public:
   explicit SqliteConnection(const std::string& path) {
+    // SQLite's memory statistics take one process-wide lock on every allocation, which the
+    // searches of several threads queued on. Only settable before SQLite starts; refused after.
+    static const bool statisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)statisticsOff;
     // Password hashes and e-mail addresses are for this user only; SQLite gives its -wal and
     // -shm files the mode of the database file. Only a file made here is touched: closing any
     // other descriptor of an open database would drop this process's SQLite locks on it.
@@ -99,6 +103,14 @@ class SqliteConnection final : public SqlConnection {
   void beginWrite() override { execScript("BEGIN IMMEDIATE"); }
   void commit() override { execScript("COMMIT"); }
   void rollback() noexcept override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+  void syncDatabaseFile() override {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+      return;  // not opened yet: nothing written through it either
+    if (file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) fail("sync");
+  }
 
  private:
   sqlite3_stmt* prepared(const std::string& sql) {

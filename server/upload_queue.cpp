@@ -4,8 +4,8 @@
 
 namespace voltea::server {
 
-UploadQueue::UploadQueue(std::unique_ptr<LevelStore> store, std::size_t maxGroup)
-    : store_(std::move(store)), maxGroup_(maxGroup), thread_([this] { write(); }) {}
+UploadQueue::UploadQueue(std::unique_ptr<LevelStore> store, std::size_t maxGroup, CommitGate* commitGate)
+    : store_(std::move(store)), maxGroup_(maxGroup), commitGate_(commitGate), thread_([this] { write(); }) {}
 
 UploadQueue::~UploadQueue() { stop(); }
 
@@ -65,6 +65,7 @@ void UploadQueue::write() {
     std::vector<NewLevel> levels;
     levels.reserve(group.size());
     for (auto& p : group) levels.push_back(std::move(p.level));
+    CommitGate::Commit passing(commitGate_);
     std::vector<std::int64_t> ids;
     try {
       ids = store_->addLevels(levels);

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "commit_gate.h"
 #include "level_store.h"
 #include "request.h"
 #include "worker_pool.h"
@@ -30,7 +31,9 @@ class UploadQueue {
   using Done = std::function<void(std::exception_ptr, std::int64_t)>;
   using Clock = std::chrono::steady_clock;
 
-  UploadQueue(std::unique_ptr<LevelStore> store, std::size_t maxGroup = 256);
+  // commitGate: held around each group's transaction, so that another part of the process can
+  // have a moment without upload commits (see WalCheckpointer); none: no such moments.
+  UploadQueue(std::unique_ptr<LevelStore> store, std::size_t maxGroup = 256, CommitGate* commitGate = nullptr);
   ~UploadQueue();
   UploadQueue(const UploadQueue&) = delete;
   UploadQueue& operator=(const UploadQueue&) = delete;
@@ -78,6 +81,7 @@ class UploadQueue {
 
   std::unique_ptr<LevelStore> store_;
   std::size_t maxGroup_;
+  CommitGate* commitGate_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Pending> queue_;

@@ -9,7 +9,9 @@
 # Usage: bench/server/load.sh [--server PATH] [--seconds N] [--connections "16 64"]
 #                             [--backends "sqlite postgres"] [--server-cores N] [--access-log]
 #                             [--server-args "--db-threads 8 ..."] [--search-sizes "5000 100000 1000000"]
-#                             [--no-uploads] [--db-dir DIR]
+#                             [--no-uploads | --only-uploads] [--db-dir DIR] [--server-cpus LIST --wrk-cpus LIST]
+# --server-cpus and --wrk-cpus (taskset lists such as 9-12) place both explicitly, e.g. on a
+# machine whose other cores are busy with other work.
 # --db-dir puts the SQLite files elsewhere (/dev/shm takes the disk's sync time out of uploads).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,7 +25,10 @@ access_log=--no-access-log
 server_args=
 search_sizes="5000 100000 1000000"
 uploads=1
+cached=1
 db_dir=
+server_cpus=
+wrk_cpus=
 args=("$@")
 while [ $# -gt 0 ]; do
   case $1 in
@@ -36,7 +41,10 @@ while [ $# -gt 0 ]; do
     --server-args) server_args=$2; shift 2 ;;
     --search-sizes) search_sizes=$2; shift 2 ;;
     --no-uploads) uploads=; shift ;;
+    --only-uploads) cached=; shift ;;
     --db-dir) db_dir=$2; shift 2 ;;
+    --server-cpus) server_cpus=$2; shift 2 ;;
+    --wrk-cpus) wrk_cpus=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -46,20 +54,35 @@ command -v wrk >/dev/null || { echo "wrk is missing (scripts/packages/server.txt
 [ -z "$search_sizes" ] || [ -x "$populate" ] ||
   { echo "no $populate (built with the server when VOLTEA_BENCH is on)" >&2; exit 1; }
 
-# Only the CPUs this process may run on (taskset, cgroups), in order.
-allowed=()
-for part in $(taskset -pc $$ | sed 's/.*: //' | tr ',' ' '); do
-  if [[ $part == *-* ]]; then allowed+=($(seq "${part%-*}" "${part#*-}")); else allowed+=("$part"); fi
-done
-cpus=${#allowed[@]}
-[ "$server_cores" -lt "$cpus" ] || server_cores=$((cpus > 1 ? cpus / 2 : 1))
-wrk_count=$((cpus - server_cores < 8 ? cpus - server_cores : 8))
+# Expands a taskset list ("0-3,8") into one CPU number a word.
+expand_cpus() {
+  local part
+  for part in $(echo "$1" | tr ',' ' '); do
+    if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
 join() { local IFS=,; echo "$*"; }
-server_cpus=$(join "${allowed[@]:0:server_cores}")
-if [ "$wrk_count" -gt 0 ]; then
-  wrk_cpus=$(join "${allowed[@]:server_cores:wrk_count}")
+if [ -n "$server_cpus" ] || [ -n "$wrk_cpus" ]; then
+  [ -n "$server_cpus" ] && [ -n "$wrk_cpus" ] || { echo "--server-cpus and --wrk-cpus go together" >&2; exit 2; }
+  server_list=($(expand_cpus "$server_cpus"))
+  wrk_list=($(expand_cpus "$wrk_cpus"))
+  server_cores=${#server_list[@]}
+  wrk_count=$((${#wrk_list[@]} < 8 ? ${#wrk_list[@]} : 8))
+  server_cpus=$(join "${server_list[@]}")
+  wrk_cpus=$(join "${wrk_list[@]:0:wrk_count}")
+  cpus=$((server_cores + wrk_count))
 else
-  wrk_count=1 wrk_cpus=$server_cpus  # one CPU only: both share it
+  # Only the CPUs this process may run on (taskset, cgroups), in order.
+  allowed=($(expand_cpus "$(taskset -pc $$ | sed 's/.*: //')"))
+  cpus=${#allowed[@]}
+  [ "$server_cores" -lt "$cpus" ] || server_cores=$((cpus > 1 ? cpus / 2 : 1))
+  wrk_count=$((cpus - server_cores < 8 ? cpus - server_cores : 8))
+  server_cpus=$(join "${allowed[@]:0:server_cores}")
+  if [ "$wrk_count" -gt 0 ]; then
+    wrk_cpus=$(join "${allowed[@]:server_cores:wrk_count}")
+  else
+    wrk_count=1 wrk_cpus=$server_cpus  # one CPU only: both share it
+  fi
 fi
 ticks=$(getconf CLK_TCK)
 
@@ -157,7 +180,7 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
 run_backend() {  # BACKEND DATABASE
   start_server "$2"
   seed
-  for c in $connections; do
+  for c in ${cached:+$connections}; do
     measure "$1" "recent list" "$recent" "$c"
     measure "$1" "download" "$download" "$c"
     measure "$1" "login check" "$check" "$c"

@@ -271,8 +271,9 @@ TEST_F(BoundedWork, DeadlineCoversTheHandlingDuringAHashingFlood) {
   ASSERT_EQ(httpPost(server.port(), "/alv/accounts/registerQVAccount.php", "userName=Ana&password=pw&email=e").body,
             "1");
   int late = 0, refused = 0;
-  for (const Timed& t : loginFlood(server.port(), 40)) {
-    EXPECT_LT(t.took, std::chrono::seconds(3));  // one after another they would take over 4 s
+  // Enough logins that, checked one after another, they would take several times the bound.
+  for (const Timed& t : loginFlood(server.port(), 80)) {
+    EXPECT_LT(t.took, std::chrono::seconds(3));
     if (t.answer.status == 503) ++late;
     if (t.answer.body == "-1") ++refused;
   }

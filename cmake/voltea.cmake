@@ -38,7 +38,7 @@ function(voltea_test_dir name dir)
 endfunction()
 
 # A sanitizer report stops the fuzzer at once rather than being counted and passed over.
-set(VOLTEA_FUZZ_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize-recover=all)
+set(VOLTEA_FUZZ_OPTIONS -fsanitize=fuzzer-no-link -fno-sanitize-recover=all)
 
 # voltea_coverage_copy(LIB) defines LIB_cov, LIB built with the fuzzer's coverage for the fuzz
 # targets, from LIB's sources and settings; its project libraries are replaced by their own
@@ -87,5 +87,5 @@ function(voltea_coverage_copy lib)
       endif()
     endforeach()
   endif()
-  target_compile_options(${lib}_cov PRIVATE ${VOLTEA_FUZZ_FLAGS})
+  target_compile_options(${lib}_cov PRIVATE ${VOLTEA_FUZZ_OPTIONS})
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and runs every test.
-# One clang build serves ctest, the scripts and the fuzz targets: the libraries carry the
-# fuzzer's coverage, so the fuzz targets link the very objects the tests ran.
+# One clang build serves ctest, the scripts and the fuzz targets (which link copies of the
+# game's libraries built with the fuzzer's coverage), so nothing is configured or built twice.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and runs every test.
+# One clang build serves ctest, the scripts and the fuzz targets (which link copies of the
+# game's libraries built with the fuzzer's coverage), so nothing is configured or built twice.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOLTEA_SANITIZE=ON -DVOLTEA_BENCH=ON >/dev/null
+# A build directory configured with another compiler (GCC by hand) starts afresh: CMake cannot
+# switch the compiler of an existing cache.
+if grep -qs '^CMAKE_CXX_COMPILER:' "$build/CMakeCache.txt" &&
+   ! grep -qs '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$build/CMakeCache.txt"; then
+  echo "test.sh: $build was configured with another compiler; configuring it afresh"
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DVOLTEA_FUZZ=ON -DVOLTEA_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export VOLTEA_FUZZ_BUILD=$build VOLTEA_LEVELS_BUILD=$build VOLTEA_KILL_BUILD=$build VOLTEA_TEST_BUILD=$build
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
 # Further bounded checks (fuzzing and the like), one script each.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game's fuzz targets with clang (libFuzzer, ASan, UBSan; the game itself with
 # coverage) and runs each for a bounded time, as many at once as there are cores. Any crash,
-# leak, sanitizer report or broken invariant fails the run.
+# leak, sanitizer report or broken invariant fails the run. ./test.sh passes its own build in
+# VOLTEA_FUZZ_BUILD, which has the targets already.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${VOLTEA_FUZZ_BUILD:-build/fuzz}
@@ -9,13 +10,8 @@ seconds=${VOLTEA_FUZZ_SECONDS:-20}
 jobs=${VOLTEA_FUZZ_JOBS:-$(nproc)}
 targets=(snapshot client_answers level_reader transport scrambler script library replay)
 
-command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/packages/storage.txt)" >&2; exit 1; }
-# Unoptimised with line tables only: the build takes half the time of -O1, and a bounded
-# run needs coverage more than speed (long runs: VOLTEA_FUZZ_FLAGS="-O1 -gline-tables-only").
-flags=${VOLTEA_FUZZ_FLAGS:-"-O0 -gline-tables-only"}
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVOLTEA_FUZZ=ON -DVOLTEA_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="$flags" >/dev/null
-cmake --build "$out" -j"$(nproc)" --target fuzz_all
+source scripts/test.d/lib/fuzz_build.bash
+fuzz_build "$out" fuzz_all
 
 run() {
   local target=$1 len=8192

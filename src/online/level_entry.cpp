@@ -151,6 +151,12 @@ void obj_nivelJugable::onAsync(const HttpAnswer& answer) {
 void obj_nivelJugable::openDownloaded() {
   bajando_nivel = 0;
   removeSpinner(world());
+  // With VER on, the list shows the author's winning run instead of playing the level.
+  if (toggleOn<obj_bn_ver>(world())) {
+    if (!watchAuthorRun(world(), globalsOf(world()).thelevel))
+      if (Dialogs* d = world().services().dialogs) d->message(kNoReplayMessage);
+    return;
+  }
   openScreen(world(), "roo_level");
 }
 

@@ -137,6 +137,20 @@ bool watchUserLevel(World& world, const std::string& name) {
   return true;
 }
 
+bool watchAuthorRun(World& world, const std::string& name) {
+  Files* files = world.services().files;
+  auto file = levelFileOf(name);
+  int room = world.rooms().find(kUserLevelRoom);
+  if (!files || !file || room < 0) return false;
+  auto plain = readScrambled(*files, *file);
+  if (!plain) return false;
+  auto run = loadAuthorRun(*files, name, replayLevelHash(*plain));
+  if (!run) return false;
+  globalsOf(world).thelevel = name;
+  startWatching(world, room, std::move(*run));
+  return true;
+}
+
 void O_VER_REPETICION::fields(FieldVisitor& v) {
   MenuButton::fields(v);
   v.field("level", level_);

@@ -21,6 +21,9 @@ inline constexpr const char* kNoReplayMessage = "Este nivel aún no tiene una re
 // else the best practice run, else for a downloaded level its author's winning run.
 bool watchBuiltInLevel(World& world, int level);
 bool watchUserLevel(World& world, const std::string& name);
+// A downloaded level ("downloads/ID") played by its author's winning run, the run the
+// server checked; false when it came without one.
+bool watchAuthorRun(World& world, const std::string& name);
 
 // "VER REPETICIÓN" on the level-select screens: watches the shown page's level; shown only
 // when it has a best replay.

@@ -5,6 +5,8 @@
 #include "online_fixture.h"
 #include "replay/best_replays.h"
 #include "replay/level_hash.h"
+#include "replay/replay_session.h"
+#include "replay/watch.h"
 #include "storage/level_file.h"
 #include "storage/library.h"
 #include "storage/transport.h"
@@ -94,6 +96,28 @@ TEST(VerifiedLevels, ABeatenLevelGoesUpWithItsRunAndIsListedVerified) {
   auto kept = g.files().read(*authorRunFile(id));
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(*kept, server().get("/alv/game/replays/" + id));
+
+  // With VER on, the list shows the author's run to its finish and comes back; a level
+  // without one says so and stays on the list.
+  g.open("roo_online_levels");
+  g.pressOn("obj_bn_ver", 1);
+  ASSERT_TRUE(g->stepUntil([&] { return entryNamed(g, name) != nullptr; }, 100));
+  verified = entryNamed(g, name);
+  g->click(verified->x, verified->y);
+  ASSERT_TRUE(g->stepUntil([&] { return g.room() == "roo_level" && watchingReplay(g->world()); }, 200));
+  ASSERT_TRUE(g->stepUntil([&] { return g->count("O_LEVEL_COMPLETED") > 0; }, 900)) << "the author's run finishes";
+  ASSERT_TRUE(g->stepUntil([&] { return g.room() == "roo_online_levels"; }, 600));
+  g->step(2);
+  EXPECT_FALSE(watchingReplay(g->world()));
+
+  ASSERT_TRUE(g->stepUntil([&] { return entryNamed(g, plainName) != nullptr; }, 100));
+  g.pressOn("obj_bn_ver", 1);  // a fresh list starts with VER off
+  unverified = entryNamed(g, plainName);
+  std::size_t before = g.messages().size();
+  g->click(unverified->x, unverified->y);
+  ASSERT_TRUE(g->stepUntil([&] { return g.messages().size() > before; }, 200));
+  EXPECT_EQ(g.lastMessage(), kNoReplayMessage);
+  EXPECT_EQ(g.room(), "roo_online_levels");
 }
 
 TEST(VerifiedLevels, ARunTheServerCannotFinishIsToldAndTheLevelStaysUnsent) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "menus/menu_button.h"
+#include "menus/settings.h"
 #include "online/text_field.h"
 #include "platform/engine/world.h"
 
@@ -30,6 +31,7 @@ Vec2 centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) 
 
 constexpr double kRowTolerance = 12;  // centres this close in height share a row
 constexpr Color kRingColour{255, 226, 90};
+constexpr Color kHeldRingColour{90, 220, 255};  // a slider that the arrows change
 
 }  // namespace
 
@@ -38,6 +40,9 @@ std::optional<Rect> MenuFocus::screenBox(World& world, const Instance& button) {
   if (button.isA<TextField>()) {
     room = Rect{button.x - TextField::kWidth / 2, button.y - TextField::kHeight / 2,
                 button.x + TextField::kWidth / 2, button.y + TextField::kHeight / 2};
+  } else if (button.isA<VolumeSlider>()) {
+    room = Rect{button.x - VolumeSlider::kHalfWidth, button.y - VolumeSlider::kHalfHeight,
+                button.x + VolumeSlider::kHalfWidth, button.y + VolumeSlider::kHalfHeight};
   } else {
     if (button.sprite < 0) return std::nullopt;
     room = world.bbox(button);
@@ -68,7 +73,7 @@ std::vector<Instance*> MenuFocus::buttons(World& world) {
     Instance& i = *p;
     if (!i.alive() || !i.visible || i.alpha < 0.05) continue;
     bool clicks = (i.kindInfo().reactions & (kReactMousePressed | kReactMouseReleased)) != 0;
-    if (!clicks && !i.isA<TextField>()) continue;
+    if (!clicks && !i.isA<TextField>() && !i.isA<VolumeSlider>()) continue;
     if (i.isA<MenuButton>() && !static_cast<MenuButton&>(i).enabled()) continue;
     std::optional<Rect> box = screenBox(world, i);
     if (!box || box->right - box->left < 2 || box->bottom - box->top < 2 || !box->overlaps(screen)) continue;
@@ -97,6 +102,7 @@ Instance* MenuFocus::target(World& world) const {
 
 void MenuFocus::reset() {
   shown_ = false;
+  adjusting_ = false;
   target_ = 0;
   releasePending_ = false;
 }
@@ -138,6 +144,10 @@ void MenuFocus::move(World& world, FocusMove how) {
 }
 
 void MenuFocus::choose(World& world, InputState& input, Instance& button) {
+  if (button.isA<VolumeSlider>()) {
+    adjusting_ = !adjusting_;
+    return;
+  }
   clickAt_ = clickPoint(world, button);
   input.pointerX = clickAt_.x;
   input.pointerY = clickAt_.y;
@@ -173,6 +183,7 @@ void MenuFocus::apply(World& world, InputState& input) {
     room_ = world.room();
     roomFrame_ = 0;
     target_ = 0;  // a shown focus stays shown and starts on the new screen's first button
+    adjusting_ = false;
   }
   ++roomFrame_;
   hideSwallowed(input);
@@ -182,7 +193,7 @@ void MenuFocus::apply(World& world, InputState& input) {
   lastPointerX_ = input.pointerX, lastPointerY_ = input.pointerY;
   pointerKnown_ = true;
   if (moved || input.button(MouseButton::Left).pressed || input.button(MouseButton::Right).pressed)
-    shown_ = false;
+    shown_ = adjusting_ = false;
 
   if (releasePending_) {
     releasePending_ = false;
@@ -214,6 +225,14 @@ void MenuFocus::apply(World& world, InputState& input) {
     for (long i = 0; i < n; ++i) move(world, how);
     swallow(input, k);
   };
+  if (Instance* held = adjusting_ ? target(world) : nullptr; held && held->isA<VolumeSlider>()) {
+    if (adjustSlider(world, input, *held)) {
+      dropSwallowedStrokes(input);
+      return;
+    }
+  } else {
+    adjusting_ = false;
+  }
   if (!field) moveBy(Key::Tab, input.key(Key::Shift).held ? FocusMove::Previous : FocusMove::Next);
   if (!editor) {
     moveBy(Key::Up, FocusMove::Up);
@@ -242,6 +261,34 @@ void MenuFocus::apply(World& world, InputState& input) {
   dropSwallowedStrokes(input);
 }
 
+bool MenuFocus::adjustSlider(World& world, InputState& input, Instance& slider) {
+  auto strokes = [&](Key k) {
+    return int(std::count_if(input.strokes.begin(), input.strokes.end(), [k](const KeyStroke& s) { return s.key == k; }));
+  };
+  // Moving on lets go of the slider; the move itself then counts as usual.
+  bool movesOn = strokes(Key::Tab) > 0 || strokes(Key::Up) > 0 || strokes(Key::Down) > 0 ||
+                 input.pad(PadButton::Up).pressed || input.pad(PadButton::Down).pressed;
+  if (movesOn) {
+    adjusting_ = false;
+    return false;
+  }
+  int steps = strokes(Key::Right) - strokes(Key::Left) + (input.pad(PadButton::Right).pressed ? 1 : 0) -
+              (input.pad(PadButton::Left).pressed ? 1 : 0);
+  for (Key k : {Key::Left, Key::Right})
+    if (strokes(k) > 0) swallow(input, k);
+  if (steps != 0) static_cast<VolumeSlider&>(slider).nudge(steps);
+  // Chosen again, or Escape: the arrows move the focus again (Escape does not leave the screen).
+  bool done = input.key(Key::Enter).pressed || input.key(Key::Space).pressed || input.key(Key::Escape).pressed ||
+              input.pad(PadButton::A).pressed || input.pad(PadButton::B).pressed;
+  if (done) {
+    for (Key k : {Key::Enter, Key::Space, Key::Escape})
+      if (input.key(k).pressed) swallow(input, k);
+    input.pad(PadButton::A) = input.pad(PadButton::B) = ButtonState{};
+    adjusting_ = false;
+  }
+  return true;
+}
+
 void MenuFocus::draw(World& world, Renderer& r) const {
   Instance* t = target(world);
   if (!t) return;
@@ -254,7 +301,7 @@ void MenuFocus::draw(World& world, Renderer& r) const {
     double m = 4 + k;
     double alpha = k < 4 ? pulse : pulse * 0.45 * (8 - k) / 4;
     r.drawRoundRect(box->left - m, box->top - m, box->right + m, box->bottom + m, 8 + m,
-                    k == 0 ? Color{255, 255, 255} : kRingColour, alpha, true);
+                    k == 0 ? Color{255, 255, 255} : (adjusting_ ? kHeldRingColour : kRingColour), alpha, true);
   }
 }
 

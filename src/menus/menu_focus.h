@@ -28,6 +28,9 @@ class MenuFocus {
   void reset();
 
   bool shown() const { return shown_; }
+  // A slider chosen with Enter, Space or A is held: Left and Right change it until it is
+  // chosen again (or Escape, or the focus moves on).
+  bool adjusting() const { return adjusting_; }
   // The focused button, if the focus is shown and the button is still there.
   Instance* target(World& world) const;
   // Draws the ring around the focused button, in game-screen coordinates.
@@ -46,7 +49,10 @@ class MenuFocus {
   void hideSwallowed(InputState& input);
   void dropSwallowedStrokes(InputState& input) const;
 
+  bool adjustSlider(World& world, InputState& input, Instance& slider);
+
   bool shown_ = false;
+  bool adjusting_ = false;
   InstanceId target_ = 0;
   InstanceId lastField_ = 0;  // the text field selected last frame
   int room_ = -1;

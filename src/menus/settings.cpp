@@ -90,6 +90,16 @@ void VolumeSlider::onStep() {
   }
 }
 
+void VolumeSlider::nudge(int steps) {
+  World& w = world();
+  double now = std::isfinite(level()) ? std::clamp(level(), 0.0, 1.0) : 1.0;
+  double next = std::clamp(std::round(now * kSteps + steps) / kSteps, 0.0, 1.0);
+  if (same(level(), next)) return;
+  level() = next;
+  applySoundLevels(w);
+  saveProfile(w);
+}
+
 void VolumeSlider::onDraw(Renderer& r) {
   double v = std::clamp(level(), 0.0, 1.0);
   if (!(v >= 0)) v = 0;

@@ -62,6 +62,9 @@ class VolumeSlider : public Instance {
  public:
   static constexpr double kHalfWidth = 130, kHalfHeight = 18;
 
+  // Keys and the controller: `steps` twentieths up (or down), heard and kept at once.
+  void nudge(int steps);
+
   void fields(FieldVisitor& v) override;
   void onStep() override;
   void onDraw(Renderer& r) override;

@@ -7,7 +7,9 @@
 #include "menu_fixture.h"
 #include "menus/menu_focus.h"
 #include "menus/screen_map.h"
+#include "menus/settings.h"
 #include "online/text_field.h"
+#include "storage/profile.h"
 
 namespace voltea::test {
 namespace {
@@ -62,7 +64,8 @@ TEST(MenuFocus, KeysAloneReachEveryButtonOfEveryScreen) {
     // A choice clicks inside the button it names.
     if (!g->world().viewsEnabled())
       for (Instance* b : buttons) {
-        if (b->isA<TextField>()) continue;
+        // A field is selected and a slider held by a choice, not clicked.
+        if (b->isA<TextField>() || b->isA<VolumeSlider>()) continue;
         Vec2 p = MenuFocus::clickPoint(g->world(), *b);
         EXPECT_NE(g->world().instanceAtPoint(p.x, p.y, b->kind()), nullptr) << b->kindInfo().name;
       }
@@ -116,6 +119,48 @@ TEST(MenuFocus, ChoosingACheckBoxTogglesItOnceAndKeepsTheFocus) {
   g->tap(Key::Down);
   g->step();
   ASSERT_NE(focused(g), nullptr) << "a restarted screen keeps the focus shown";
+}
+
+// A chosen slider is held: the arrows (or the d-pad) change it and it is kept; chosen again,
+// the arrows move the focus once more. Escape lets go without leaving the screen.
+TEST(MenuFocus, AChosenSliderTakesTheArrowsUntilChosenAgain) {
+  for (bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "controller" : "keys");
+    MenuGame g("MENU_SETTINGS");
+    Instance* slider = focusOn(g, "BARRA_MUSICA");
+    ASSERT_NE(slider, nullptr);
+    auto choose = [&] {
+      if (pad) g->padTap(PadButton::A);
+      else g->tap(Key::Enter);
+      g->step();
+    };
+    auto sideways = [&](bool right) {
+      if (pad) g->padTap(right ? PadButton::Right : PadButton::Left);
+      else g->tap(right ? Key::Right : Key::Left);
+      g->step();
+    };
+    choose();
+    EXPECT_TRUE(g->playerInput().focus().adjusting());
+    sideways(false);
+    sideways(false);
+    sideways(true);
+    EXPECT_DOUBLE_EQ(g.globals().musicVolume, 0.95);
+    EXPECT_EQ(focused(g), slider);
+    g->step(3);  // the profile is written in the background
+    EXPECT_NE(g->files().read(kProfileFile).value_or("").find("music_volume 0.95"), std::string::npos)
+        << "kept at once";
+    choose();
+    sideways(true);
+    EXPECT_NE(focused(g), slider) << "let go, the arrows move the focus";
+    EXPECT_DOUBLE_EQ(g.globals().musicVolume, 0.95);
+
+    ASSERT_EQ(focusOn(g, "BARRA_MUSICA"), slider);
+    choose();
+    g->tap(Key::Escape);
+    g->step(2);
+    EXPECT_EQ(g.room(), "MENU_SETTINGS");
+    EXPECT_FALSE(g->playerInput().focus().adjusting());
+  }
 }
 
 TEST(MenuFocus, EnterSelectsAFieldWhoseTypingThenGoesThrough) {

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_text_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "run/progress.h"
 #include "shell/game_content.h"
 #include "shell/globals.h"
 #include "shell/player_input.h"
@@ -115,6 +116,7 @@ int runWindow(const CommandLine& cl, GameContent& content, const std::string& da
       bool on = !window->fullscreen();
       window->setFullscreen(on);
       globals.full = window->fullscreen() ? 1 : 0;
+      saveProfile(world);  // the next launch opens as this one was left
     }
     if (window->takeOverlayToggles() % 2) overlay.toggle();
     double start = clock.seconds();

@@ -3,16 +3,19 @@
 # level's solver script, at 30 and 60 fps, must finish in the frame the solver found and pass
 # through the same state checksum at every 100th frame in the sanitizer build and the Release
 # build, through the replay runner and through the headless game alike.
-# The Release build is made (two targets) when missing.
+# The Release build (two targets) is brought up to date first, in a folder of its own so that
+# it is never a stale copy; clang when there is one, as it builds it in half the time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 test_build=${VOLTEA_LEVELS_BUILD:-build/test}
-release_build=${VOLTEA_RELEASE_BUILD:-build/release}
+release_build=${VOLTEA_RELEASE_BUILD:-build/determinism}
 [ -x "$test_build/voltea-replay" ] || { echo "replay_determinism: build $test_build first" >&2; exit 1; }
-if [ ! -x "$release_build/voltea-replay" ] || [ ! -x "$release_build/voltea-solve" ]; then
-  cmake -S . -B "$release_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOLTEA_BENCH=OFF >/dev/null
-  cmake --build "$release_build" -j"$(nproc)" --target voltea-replay voltea-solve >/dev/null
+compilers=()
+if command -v clang++ >/dev/null && [ ! -e "$release_build/CMakeCache.txt" ]; then
+  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
+cmake -S . -B "$release_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOLTEA_BENCH=OFF "${compilers[@]}" >/dev/null
+cmake --build "$release_build" -j"$(nproc)" --target voltea-replay voltea-solve >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)

@@ -122,33 +122,33 @@ bool watchBuiltInLevel(World& world, int level) {
   return true;
 }
 
-bool watchUserLevel(World& world, const std::string& name) {
-  Files* files = world.services().files;
-  auto file = levelFileOf(name);
-  int room = world.rooms().find(kUserLevelRoom);
-  if (!files || !file || room < 0) return false;
-  auto plain = readScrambled(*files, *file);
-  if (!plain) return false;
-  auto best = bestOf(world, ReplayLevelId{0, replayLevelHash(*plain), {}}, name);
-  if (!best) return false;
-  Globals& g = globalsOf(world);
-  g.thelevel = name;
-  startWatching(world, room, std::move(*best));
-  return true;
-}
+namespace {
 
-bool watchAuthorRun(World& world, const std::string& name) {
+// Plays the user level `name` (My Levels' name or "downloads/ID") by the run `pick` finds for
+// its content hash.
+template <class Pick>
+bool watchUserLevelBy(World& world, const std::string& name, Pick pick) {
   Files* files = world.services().files;
   auto file = levelFileOf(name);
   int room = world.rooms().find(kUserLevelRoom);
   if (!files || !file || room < 0) return false;
   auto plain = readScrambled(*files, *file);
   if (!plain) return false;
-  auto run = loadAuthorRun(*files, name, replayLevelHash(*plain));
+  std::optional<Replay> run = pick(*files, replayLevelHash(*plain));
   if (!run) return false;
   globalsOf(world).thelevel = name;
   startWatching(world, room, std::move(*run));
   return true;
+}
+
+}  // namespace
+
+bool watchUserLevel(World& world, const std::string& name) {
+  return watchUserLevelBy(world, name, [&](Files&, uint64_t hash) { return bestOf(world, ReplayLevelId{0, hash, {}}, name); });
+}
+
+bool watchAuthorRun(World& world, const std::string& name) {
+  return watchUserLevelBy(world, name, [&](Files& files, uint64_t hash) { return loadAuthorRun(files, name, hash); });
 }
 
 void O_VER_REPETICION::fields(FieldVisitor& v) {

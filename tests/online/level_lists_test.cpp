@@ -17,12 +17,6 @@ std::vector<obj_nivelJugable*> entries(OnlineGame& g) {
   return out;
 }
 
-obj_nivelJugable* entryNamed(OnlineGame& g, const std::string& name) {
-  for (obj_nivelJugable* e : entries(g))
-    if (e->nivel == name) return e;
-  return nullptr;
-}
-
 // Holds the left button over a paging button for `frames` frames, then lets go.
 void holdPaging(OnlineGame& g, const std::string& kind, int frames) {
   Instance* button = g->first(kind);

@@ -1,5 +1,7 @@
 #include "online_fixture.h"
 
+#include "online/level_entry.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -187,6 +189,14 @@ void OnlineGame::registerAndLogIn(const std::string& user, const std::string& pa
   clickOn("obj_login_control");
   ASSERT_EQ(lastMessage(), "Te has logeado correctamente");
   ASSERT_EQ(room(), "MENU_01");
+}
+
+obj_nivelJugable* entryNamed(OnlineGame& g, const std::string& name) {
+  obj_nivelJugable* found = nullptr;
+  g->world().forEach<obj_nivelJugable>([&](obj_nivelJugable& e) {
+    if (e.nivel == name && !found) found = &e;
+  });
+  return found;
 }
 
 ServerAccount serverAccount(const std::string& stem) {

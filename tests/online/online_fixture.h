@@ -13,6 +13,10 @@
 
 #include "shell/headless_game.h"
 
+namespace voltea {
+class obj_nivelJugable;
+}
+
 namespace voltea::test {
 
 class ServerProcess {
@@ -72,6 +76,9 @@ class OnlineGame {
   std::filesystem::path dir_;
   std::unique_ptr<HeadlessGame> game_;
 };
+
+// The entry of the shown list that names `name`, or null.
+obj_nivelJugable* entryNamed(OnlineGame& g, const std::string& name);
 
 // An account made and logged in straight on the server: its session ids.
 struct ServerAccount {

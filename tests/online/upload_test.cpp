@@ -13,14 +13,6 @@
 namespace voltea::test {
 namespace {
 
-obj_nivelJugable* entryNamed(OnlineGame& g, const std::string& name) {
-  obj_nivelJugable* found = nullptr;
-  g->world().forEach<obj_nivelJugable>([&](obj_nivelJugable& e) {
-    if (e.nivel == name) found = &e;
-  });
-  return found;
-}
-
 // Turns the upload toggle on and clicks the level's entry.
 void uploadFromMyLevels(OnlineGame& g, const std::string& name, int settle = 3) {
   g.open("roo_view_levels");

@@ -14,14 +14,6 @@
 namespace voltea::test {
 namespace {
 
-obj_nivelJugable* entryNamed(OnlineGame& g, const std::string& name) {
-  obj_nivelJugable* found = nullptr;
-  g->world().forEach<obj_nivelJugable>([&](obj_nivelJugable& e) {
-    if (e.nivel == name) found = &e;
-  });
-  return found;
-}
-
 void uploadFromMyLevels(OnlineGame& g, const std::string& name) {
   g.open("roo_view_levels");
   g.pressOn("obj_bn_upload", 1);

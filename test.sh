@@ -20,7 +20,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export VOLTEA_FUZZ_BUILD=$build VOLTEA_LEVELS_BUILD=$build VOLTEA_KILL_BUILD=$build VOLTEA_TEST_BUILD=$build
 status=0
+# The determinism check's Release build uses what the tests leave of the cores (its output is
+# kept; the check itself builds again, and says why, if this fails).
+mkdir -p build
+nice -n 19 bash scripts/test.d/replay_determinism.sh --build-only >build/determinism-build.log 2>&1 &
+release_build=$!
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
+wait "$release_build" || echo "test.sh: the Release build for the determinism check failed (build/determinism-build.log)"
 # Further bounded checks (fuzzing and the like), one script each.
 for extra in scripts/test.d/*.sh; do
   [ -e "$extra" ] || continue

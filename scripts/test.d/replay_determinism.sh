@@ -16,6 +16,8 @@ if command -v clang++ >/dev/null && [ ! -e "$release_build/CMakeCache.txt" ]; th
 fi
 cmake -S . -B "$release_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOLTEA_BENCH=OFF "${compilers[@]}" >/dev/null
 cmake --build "$release_build" -j"$(nproc)" --target voltea-replay voltea-solve >/dev/null
+# ./test.sh builds it ahead, while the tests run, with --build-only.
+[ "${1:-}" = --build-only ] && exit 0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)

@@ -51,9 +51,11 @@ std::size_t ConnectionSlots::occupied() const {
   return entries_.size() - closing_;
 }
 
-std::size_t ConnectionSlots::capFor(rlim_t descriptorLimit, int dbThreads, std::size_t asked) {
-  // Each SQLite connection holds up to three descriptors (database, -wal, -shm).
-  std::size_t reserve = 64 + 4 * static_cast<std::size_t>(std::max(dbThreads, 0));
+std::size_t ConnectionSlots::capFor(rlim_t descriptorLimit, int dbThreads, std::size_t asked, int ioContexts) {
+  // Each SQLite connection holds up to three descriptors (database, -wal, -shm); each I/O
+  // thread's event loop three more (its epoll, its wake-up and its timer).
+  std::size_t reserve = 64 + 4 * static_cast<std::size_t>(std::max(dbThreads, 0)) +
+                        3 * static_cast<std::size_t>(std::max(ioContexts, 0));
   std::size_t limit = descriptorLimit == RLIM_INFINITY ? 1 << 20 : static_cast<std::size_t>(descriptorLimit);
   std::size_t most = limit > 2 * reserve ? limit - reserve : std::max<std::size_t>(limit / 2, 1);
   return asked == 0 ? most : std::min(asked, most);

@@ -32,7 +32,7 @@ class ConnectionSlots {
 
   // The cap for a descriptor limit, leaving room for database connections, log files and
   // the like. Never above the limit, whatever is asked for (0: as many as the limit allows).
-  static std::size_t capFor(rlim_t descriptorLimit, int dbThreads, std::size_t asked);
+  static std::size_t capFor(rlim_t descriptorLimit, int dbThreads, std::size_t asked, int ioContexts = 0);
   static rlim_t descriptorLimit();
 
  private:

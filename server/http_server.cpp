@@ -113,7 +113,8 @@ HttpServer::HttpServer(ServerOptions options, const Log& log)
       contexts_(makeContexts(options_.ioThreads > 0 ? options_.ioThreads : availableCores())),
       acceptor_(*contexts_.front()),
       // Beside the pool: the upload writer, the WAL checkpointer and the change feed's connections.
-      slots_(ConnectionSlots::capFor(ConnectionSlots::descriptorLimit(), options_.dbThreads + 6, options_.maxConnections)),
+      slots_(ConnectionSlots::capFor(ConnectionSlots::descriptorLimit(), options_.dbThreads + 6, options_.maxConnections,
+                                    static_cast<int>(contexts_.size()))),
       bodies_(std::max(options_.maxBodyMemory, options_.maxBodyBytes)) {
   {
     LevelStore schema(openConnection(options_.database));

@@ -234,33 +234,6 @@ void paintSecret(ArtCanvas& c, int) {
   c.star(16, 16, 10, 4, 5, 90, kGold, 0.55);
 }
 
-// The rising credits roll, 480 x 660 from its top-left corner.
-void paintCredits(ArtCanvas& c, int) {
-  struct Line {
-    double y;
-    double size;
-    const char* text;
-    Color color;
-  };
-  const Line lines[] = {
-      {0, 54, "VOLTEA", kCyan},
-      {66, 20, "Un juego de un solo botón", kWhite},
-      {130, 26, "IDEA Y PROGRAMACIÓN", kGold},
-      {164, 22, "El equipo de Voltea", kWhite},
-      {228, 26, "NIVELES", kGold},
-      {262, 22, "Jex y Kovir (retos)", kWhite},
-      {292, 22, "Telvo, Wendol y Dorlan (gauntlets)", kWhite},
-      {322, 22, "Los cinco ganadores del concurso", kWhite},
-      {386, 26, "MÚSICA", kGold},
-      {420, 22, "Compuesta para cada nivel", kWhite},
-      {484, 26, "PRUEBAS", kGold},
-      {518, 22, "La comunidad de Voltea", kWhite},
-      {600, 34, "¡GRACIAS POR JUGAR!", kMagenta},
-  };
-  for (const Line& l : lines)
-    c.text(240, l.y, l.text, l.size, l.color, 1, TextAlign::Center, l.size >= 26 ? 3 : 2, Color{0, 0, 20});
-}
-
 }  // namespace
 
 void registerMenuSprites(SpriteRegistry& r) {
@@ -288,7 +261,9 @@ void registerMenuSprites(SpriteRegistry& r) {
   });
   r.add(sprite("spr_object107", 64, 24, 32, 12, 1, rectMask(6, 4, 58, 20), paintMarker));
   r.add(sprite("spr_obj_estereg", 32, 32, 16, 16, 1, rectMask(2, 2, 30, 30), paintSecret));
-  r.add(sprite("spr_object128", 480, 660, 0, 0, 1, rectMask(0, 0, 480, 660), paintCredits));
+  // The credits roll: its box only (it tells when the roll has risen past the top); the lines
+  // are drawn by the roll itself.
+  r.add(sprite("spr_object128", 480, 660, 0, 0, 1, rectMask(0, 0, 480, 660), nullptr));
 }
 
 }  // namespace voltea

@@ -15,7 +15,11 @@ if grep -qs '^CMAKE_CXX_COMPILER:' "$build/CMakeCache.txt" &&
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVOLTEA_FUZZ=ON -DVOLTEA_BENCH=ON >/dev/null
+began=$(date +%s)
+# Each step says how long it took: the whole run is kept short on two cores.
+took() { echo "test.sh: $1 took $(( $(date +%s) - began )) s"; began=$(date +%s); }
 cmake --build "$build" -j"$(nproc)"
+took "the build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export VOLTEA_FUZZ_BUILD=$build VOLTEA_LEVELS_BUILD=$build VOLTEA_KILL_BUILD=$build VOLTEA_TEST_BUILD=$build
@@ -26,11 +30,19 @@ mkdir -p build
 nice -n 19 bash scripts/test.d/replay_determinism.sh --build-only >build/determinism-build.log 2>&1 &
 release_build=$!
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
-wait "$release_build" || echo "test.sh: the Release build for the determinism check failed (build/determinism-build.log)"
+took "ctest"
+if wait "$release_build"; then
+  # The level proofs solve in it (the game that replays their scripts stays the test build's).
+  export VOLTEA_SOLVE_BUILD=build/determinism
+else
+  echo "test.sh: the Release build for the determinism check failed (build/determinism-build.log)"
+fi
+took "the rest of the Release build"
 # Further bounded checks (fuzzing and the like), one script each.
 for extra in scripts/test.d/*.sh; do
   [ -e "$extra" ] || continue
   echo "== $extra"
   bash "$extra" || status=1
+  took "$extra"
 done
 exit $status

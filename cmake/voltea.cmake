@@ -40,12 +40,15 @@ endfunction()
 # A sanitizer report stops the fuzzer at once rather than being counted and passed over.
 set(VOLTEA_FUZZ_OPTIONS -fsanitize=fuzzer-no-link -fno-sanitize-recover=all)
 
-# voltea_coverage_copy(LIB) defines LIB_cov, LIB built with the fuzzer's coverage for the fuzz
-# targets, from LIB's sources and settings; its project libraries are replaced by their own
-# copies, so that no plain object is linked beside a covered one. The tests keep the plain
-# libraries: coverage doubles their running time. Called where LIB is defined, as the imported
-# targets it links are visible there only.
+# voltea_coverage_copy(LIB [ONLY folder...]) defines LIB_cov, LIB built with the fuzzer's
+# coverage for the fuzz targets, from LIB's sources and settings; its project libraries are
+# replaced by their own copies. The tests keep the plain libraries: coverage doubles their
+# running time. With ONLY, just the sources in those folders (relative to LIB's) are copied and
+# the rest comes from LIB itself: the copy is linked first, so an object of LIB is only taken
+# for what the copy lacks. Called where LIB is defined, as the imported targets it links are
+# visible there only.
 function(voltea_coverage_copy lib)
+  cmake_parse_arguments(PARSE_ARGV 1 COPY "" "" "ONLY")
   if(TARGET ${lib}_cov)
     return()
   endif()
@@ -53,10 +56,21 @@ function(voltea_coverage_copy lib)
   get_target_property(srcs ${lib} SOURCES)
   set(abs)
   foreach(src ${srcs})
-    if(IS_ABSOLUTE ${src})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${dir}/${src})
+    endif()
+    set(wanted ON)
+    if(COPY_ONLY)
+      set(wanted OFF)
+      foreach(folder ${COPY_ONLY})
+        string(FIND "${src}" "${dir}/${folder}/" at)
+        if(at EQUAL 0)
+          set(wanted ON)
+        endif()
+      endforeach()
+    endif()
+    if(wanted)
       list(APPEND abs ${src})
-    else()
-      list(APPEND abs ${dir}/${src})
     endif()
   endforeach()
   add_library(${lib}_cov STATIC ${abs})
@@ -86,6 +100,9 @@ function(voltea_coverage_copy lib)
         target_link_libraries(${lib}_cov PUBLIC ${dep})
       endif()
     endforeach()
+  endif()
+  if(COPY_ONLY)
+    target_link_libraries(${lib}_cov PUBLIC ${lib})
   endif()
   target_compile_options(${lib}_cov PRIVATE ${VOLTEA_FUZZ_OPTIONS})
 endfunction()

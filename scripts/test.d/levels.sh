@@ -2,10 +2,13 @@
 # Proves every built-in level beatable at 30 and 60 fps through the command lines: voltea-solve
 # prints a script, `voltea --headless` replays it, and the dump must show the completion
 # screen and the level's completion flag. Prints the solving time of each level.
+# VOLTEA_SOLVE_BUILD may name a faster build for the solving (runs come out the same in every
+# build: replay_determinism.sh proves it); the game replaying the script is always $build's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${VOLTEA_LEVELS_BUILD:-build/test}
-solve="$build/voltea-solve"
+solve="${VOLTEA_SOLVE_BUILD:-$build}/voltea-solve"
+[ -x "$solve" ] || solve="$build/voltea-solve"
 game="$build/voltea"
 [ -x "$solve" ] && [ -x "$game" ] || { echo "levels: build $solve and $game first" >&2; exit 1; }
 work=$(mktemp -d)

@@ -124,7 +124,15 @@ void tidyDataFolder(World& world) {
 void saveProfile(World& world) {
   Globals& g = globalsOf(world);
   ProfileState& state = g.profile;
+  // A watched replay flies its own icon at its own frame rate until it ends: those are not
+  // the player's choices (the completion screen, or a full-screen toggle, saves meanwhile).
+  double player = state.data.player;
+  double fraps = state.data.settings.fraps;
   capture(g, state.data);
+  if (watchingReplay(world)) {
+    state.data.player = player;
+    state.data.settings.fraps = fraps;
+  }
   Files* files = world.services().files;
   if (!files) return;
   std::string bytes = encodeProfile(state.data);

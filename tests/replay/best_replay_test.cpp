@@ -191,6 +191,28 @@ TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {
   EXPECT_FALSE(watchBuiltInLevel(h.world(), 2));
 }
 
+// The watched run plays with its own icon and frame rate; the profile saved meanwhile (the
+// completion screen saves it) keeps the player's.
+TEST_F(BestReplays, WatchingARunKeepsThePlayersIconAndFrameRateInTheProfile) {
+  play(solved_->flips);
+  ASSERT_EQ(best(false)->icon, 1);
+  HeadlessGame& g = launch("MENU_LVS");
+  g.globals().nivelmira = 1;
+  g.globals().player = 4;
+  g.globals().fraps = 60;
+  saveProfile(g.world());
+  g.step(2);
+  ASSERT_TRUE(watchBuiltInLevel(g.world(), 1));
+  g.step(2);
+  ASSERT_EQ(g.world().roomName(), "R_NIVEL_01");
+  ASSERT_TRUE(g.stepUntil([&] { return g.world().roomName() == "MENU_LVS"; }, 1000));
+  g.step(2);
+  EXPECT_EQ(g.globals().player, 4);
+  HeadlessGame& next = launch("MENU_01");
+  EXPECT_EQ(next.globals().player, 4);
+  EXPECT_EQ(next.globals().fraps, 60);
+}
+
 // Flips whenever the ball nears an edge of the room: an open level's winning input.
 void holdInRoom(HeadlessGame& game) {
   Instance* ball = game.first("P_FLYNG");

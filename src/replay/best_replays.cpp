@@ -83,6 +83,12 @@ std::optional<Replay> loadAuthorRun(const Files& files, const std::string& level
   return replay;
 }
 
+bool hasBestReplay(World& world, bool practice) {
+  Files* files = world.services().files;
+  auto level = currentReplayLevel(world);
+  return files && level && loadBestReplay(*files, *level, practice);
+}
+
 void saveBestReplay(World& world, bool completed) {
   if (watchingReplay(world)) return;
   auto* recorder = world.first<O_GRABADOR>();

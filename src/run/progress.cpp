@@ -198,6 +198,10 @@ bool recordAttemptEnd(World& world, double progress, bool completed) {
   if (beaten) {
     best = progress;
     saveBestReplay(world, completed);
+  } else if (progress > 0 && progress >= best - kBestEpsilon && !hasBestReplay(world, practice)) {
+    // A best reached before replays were kept, or whose file was lost or damaged: an attempt
+    // that matches it gives the level its replay back.
+    saveBestReplay(world, completed);
   }
   if (completed) {
     record->completed = true;

@@ -3,6 +3,9 @@
 // next attempt and can be watched from the level select without counting as an attempt.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../support/temp_dir.h"
 #include "menus/level_select.h"
 #include "platform/engine/world.h"
@@ -97,6 +100,34 @@ TEST_F(BestReplays, EachBetterAttemptReplacesTheBestOfItsModeAndPlaysBackToItsEn
   play(half, 1);
   EXPECT_TRUE(best(true));
   EXPECT_EQ(best(false), won);
+}
+
+// A best kept without its replay (a profile from before replays, a file lost or damaged):
+// the next attempt that matches that best gives the level its replay back.
+TEST_F(BestReplays, AttemptMatchingABestWithoutItsReplayWritesIt) {
+  const std::string file = dir_.path() + "/" + bestReplayFileOfBuiltIn(1, false);
+  for (std::string damage : {"", "voltea-replay 1\ngame", "voltea-replay 99\n"}) {
+    SCOPED_TRACE("damage: '" + damage + "'");
+    play(solved_->flips);
+    ASSERT_TRUE(best(false));
+    game_.reset();
+    if (damage.empty()) {
+      std::filesystem::remove(file);
+    } else {
+      std::ofstream(file, std::ios::trunc) << damage;
+    }
+    play(solved_->flips);
+    EXPECT_EQ(builtInLevelProgress(game_->world(), 1).bestNormal, 1.0);
+    auto back = best(false);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->finishFrame, solved_->finishFrame);
+  }
+  // A readable best is left alone by an attempt that only matches it.
+  game_.reset();
+  auto before = std::filesystem::last_write_time(file);
+  play(solved_->flips);
+  best(false);
+  EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
 
 TEST_F(BestReplays, GhostFollowsTheBestAttemptUnlessSwitchedOffOrLowDetail) {

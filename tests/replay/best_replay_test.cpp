@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "../support/temp_dir.h"
 #include "menus/level_select.h"
@@ -182,6 +183,32 @@ TEST_F(BestReplays, GhostFollowsTheBestAttemptUnlessSwitchedOffOrLowDetail) {
     h.step(3);
     EXPECT_EQ(h.count("O_FANTASMA"), 0);
   }
+}
+
+// A best flown at 30 fps races a 60 fps attempt at its own pace: after frame 2k the ghost is
+// where it was after frame k at 30 fps.
+TEST_F(BestReplays, GhostOfTheOtherFrameRateKeepsTime) {
+  play(solved_->flips);
+  auto ghostYs = [&](double fps, int frames) {
+    HeadlessGame& g = launch("R_NIVEL_01");
+    g.globals().nivelentra = g.globals().levelxd = 1;
+    g.globals().fraps = fps;
+    std::vector<double> ys;
+    for (int f = 1; f <= frames && g.count("P_MUERTE") == 0; ++f) {
+      g.step();
+      Instance* ghost = g.first("O_FANTASMA");
+      ys.push_back(ghost && ghost->visible ? ghost->y : -1);
+    }
+    EXPECT_EQ(g.world().frameRate(), fps);
+    return ys;
+  };
+  std::vector<double> at30 = ghostYs(30, 300), at60 = ghostYs(60, 600);
+  std::set<double> heights;
+  for (size_t k = 1; 2 * k <= at60.size() && k <= at30.size(); ++k) {
+    ASSERT_EQ(at60[2 * k - 1], at30[k - 1]) << "frame " << 2 * k << " at 60 fps";
+    heights.insert(at30[k - 1]);
+  }
+  EXPECT_GT(heights.size(), 10u) << "the ghost flew, not only waited on the floor";
 }
 
 TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {

@@ -4,9 +4,26 @@
 #include "online/text_field.h"
 #include "online_fixture.h"
 #include "platform/headless/script.h"
+#include "platform/sdl/sdl_text.h"
 
 namespace voltea::test {
 namespace {
+
+// Measures text as the window does (its font) or by the renderers' estimate.
+struct FontMeasure final : Renderer {
+  explicit FontMeasure(bool useFont) : useFont(useFont) {}
+  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+  void drawText(double, double, std::string_view, const TextStyle&) override {}
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+  double textWidth(std::string_view line, int size) const override {
+    return useFont ? font.lineWidth(line, size) : Renderer::textWidth(line, size);
+  }
+  bool useFont;
+  mutable SdlText font;
+};
 
 // Plays a script from the game's current state.
 void play(OnlineGame& g, const std::string& script) {
@@ -141,13 +158,35 @@ TEST(TextFields, TextAndPlaceholderAreReadableAndTheEndOfALongTextShows) {
   g.typeInto("obj_logName", name);
   auto* field = g->world().first<obj_logName>();
   EXPECT_EQ(field->text(), name);
-  std::string shown = field->shownText();
-  EXPECT_EQ(characterCount(shown), 24u);
-  EXPECT_EQ(shown.back(), 'Z');
+  FontMeasure estimate(/*font=*/false);
+  std::string shown = field->shownText(estimate);
+  EXPECT_LT(characterCount(shown), characterCount(name));
+  EXPECT_EQ(name.substr(name.size() - shown.size()), shown) << "the end shows, where typing goes";
   // The caret stands after the text while the field is selected.
   EXPECT_TRUE(drawn(g->world(), shown + "|"));
   g.typeInto("obj_logPassword", "ñu");
-  EXPECT_EQ(g->world().first<obj_logPassword>()->shownText(), "**");
+  EXPECT_EQ(g->world().first<obj_logPassword>()->shownText(estimate), "**");
+}
+
+// Measured with the window's font, wide letters and narrow ones, plain and masked: what a field
+// shows with its caret stays inside the box.
+TEST(TextFields, WhatAFieldShowsFitsItsBox) {
+  FontMeasure font(/*font=*/true);
+  ASSERT_TRUE(font.font.ok()) << font.font.error();
+  double room = TextField::kWidth - 2 * TextField::kTextInset;
+  for (const char* field : {"obj_logName", "obj_logPassword"}) {
+    for (const std::string& text : {std::string(30, 'W'), std::string(30, 'i'), std::string("ÑÑÑÑÑÑÑÑÑÑMMMMMMMMMMMMMMMMMM")}) {
+      SCOPED_TRACE(std::string(field) + ": " + text);
+      OnlineGame g(/*online=*/false);
+      g.open("roo_login");
+      g.typeInto(field, text);
+      const auto* f = static_cast<const TextField*>(g->first(field));
+      ASSERT_NE(f, nullptr);
+      std::string shown = f->shownText(font);
+      EXPECT_FALSE(shown.empty());
+      EXPECT_LE(font.textWidth(shown + "|", TextField::kTextSize), room);
+    }
+  }
 }
 
 TEST(TextFields, ANameWithSpanishLettersIsRegisteredAndShown) {

@@ -137,7 +137,29 @@ void saveProfile(World& world) {
   if (!files) return;
   std::string bytes = encodeProfile(state.data);
   if (bytes == state.written) return;
-  if (files->replaceInBackground(kProfileFile, bytes)) state.written = std::move(bytes);
+  if (!files->replaceInBackground(kProfileFile, bytes)) return;
+  state.written = std::move(bytes);
+  if (world.room() >= 0 && world.count<O_AVISO_PERFIL>() == 0) world.create<O_AVISO_PERFIL>(-256, -256);
+}
+
+void O_AVISO_PERFIL::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("frames", frames_);
+}
+
+void O_AVISO_PERFIL::onStep() {
+  // A background write is done within a few frames; this waits far longer.
+  if (++frames_ > 10 * std::max(30.0, globalsOf(world()).fraps)) destroy();
+}
+
+void O_AVISO_PERFIL::onWriteFailed(const std::string& file) {
+  if (file != kProfileFile) return;
+  ProfileState& state = globalsOf(world()).profile;
+  // What is on disk is not what was handed over: the next save writes again.
+  state.written.clear();
+  if (state.toldNotSaved) return;
+  state.toldNotSaved = true;
+  if (Dialogs* dialogs = world().services().dialogs) dialogs->message(kProfileNotSavedMessage);
 }
 
 LevelProgress* currentLevelRecord(World& world) {
@@ -296,6 +318,7 @@ void O_RECORD_NUEVO::onDraw(Renderer& r) {
 void registerProgressKinds(KindRegistry& kinds) {
   kinds.add<O_INTENTO>();
   kinds.add<O_RECORD_NUEVO>();
+  kinds.add<O_AVISO_PERFIL>();
 }
 
 }  // namespace voltea

@@ -74,6 +74,23 @@ class O_RECORD_NUEVO : public Instance {
   double timer = 0;
 };
 
+// Said once a launch when the profile could not be written (a full or read-only disk).
+inline constexpr const char* kProfileNotSavedMessage = "No se pudo guardar tu progreso: revisa el espacio libre del disco";
+
+// Waits, invisible, for word of the profile write it came with: a failed one is told to the
+// player (once a launch) and written again at the next save. Gone after a few seconds.
+class O_AVISO_PERFIL : public Instance {
+  VOLTEA_KIND(O_AVISO_PERFIL, 1085)
+ public:
+  O_AVISO_PERFIL() { visible = false; }
+  void fields(FieldVisitor& v) override;
+  void onStep() override;
+  void onWriteFailed(const std::string& file) override;
+
+ private:
+  double frames_ = 0;
+};
+
 void registerProgressKinds(KindRegistry& kinds);
 
 }  // namespace voltea

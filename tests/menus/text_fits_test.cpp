@@ -2,6 +2,7 @@
 // and either wholly inside a button or panel or clear of it; no two texts run into each other.
 #include "menu_fixture.h"
 #include "editor/name_dialog.h"
+#include "online/level_list_controls.h"
 #include "menus/credits.h"
 #include "menus/screen_map.h"
 #include "platform/engine/art_canvas.h"
@@ -221,6 +222,20 @@ TEST_F(TextFits, DialogsWrapTheirTextInsideThePanel) {
       EXPECT_LE(d.field.bottom, d.buttons[0].top);
     }
   }
+}
+
+// The recent list's entries with the widest names and authors the server takes, verified or
+// not, with their ids.
+TEST_F(TextFits, TheWidestOnlineEntryFitsItsRow) {
+  MenuGame g("roo_online_levels");
+  g->step(2);
+  std::vector<ListEntry> items = {{"123456", "WWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMM", true},
+                                  {"7", "WWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMM", false},
+                                  {"8", "a", "b", true}};
+  buildList(g->world(), items, 70, true);
+  g->step();
+  ASSERT_EQ(g->count("obj_nivelJugable"), 3);
+  for (const std::string& f : drawAndCheck(g)) ADD_FAILURE() << f;
 }
 
 // The editor's name field: the widest name it takes stays inside its white box.

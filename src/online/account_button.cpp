@@ -6,6 +6,7 @@
 #include "online/server_answers.h"
 #include "online/server_requests.h"
 #include "platform/engine/world.h"
+#include "platform/services/text_layout.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -96,7 +97,14 @@ void obj_bn_loged::onDraw(Renderer& r) {
   TextStyle style;
   style.size = confirmed_ ? 18 : 14;
   style.align = TextAlign::Center;
-  r.drawText(x, y - 52, confirmed_ ? userName_ : messages::kRetryCheck, style);
+  const std::string& text = confirmed_ ? userName_ : messages::kRetryCheck;
+  // Over the button, clear of the title on its left and of the screen's edge: a name of
+  // twenty wide letters (or whatever a server sends) is drawn smaller, then cut.
+  constexpr double kMostWidth = 200, kEdge = kScreenWidth - 8;
+  style.size = fittingSize(r, text, style.size, kMostWidth, 11);
+  std::string shown = cutToWidth(r, text, style.size, kMostWidth);
+  double half = r.textWidth(shown, style.size) / 2;
+  r.drawText(std::min(x, kEdge - half), y - 52, shown, style);
 }
 
 }  // namespace voltea

@@ -1,6 +1,7 @@
 // The form fields as a keyboard drives them: scripted key events, repeats of a held key,
 // several strokes in one frame, Tab, Enter; Spanish letters; what the field shows.
 #include "editor/name_dialog.h"
+#include "online/account_button.h"
 #include "online/text_field.h"
 #include "online_fixture.h"
 #include "platform/headless/script.h"
@@ -22,6 +23,23 @@ struct FontMeasure final : Renderer {
     return useFont ? font.lineWidth(line, size) : Renderer::textWidth(line, size);
   }
   bool useFont;
+  mutable SdlText font;
+};
+
+// Keeps the box of each text drawn, measured with the window's font.
+struct TextBoxes final : Renderer {
+  std::vector<std::pair<std::string, Rect>> texts;
+  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+  void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
+    double w = textWidth(text, style.size);
+    double left = style.align == TextAlign::Center ? x - w / 2 : style.align == TextAlign::Right ? x - w : x;
+    texts.emplace_back(std::string(text), Rect{left, y, left + w, y + style.size * 1.1});
+  }
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+  double textWidth(std::string_view line, int size) const override { return font.lineWidth(line, size); }
   mutable SdlText font;
 };
 
@@ -187,6 +205,27 @@ TEST(TextFields, WhatAFieldShowsFitsItsBox) {
       EXPECT_LE(font.textWidth(shown + "|", TextField::kTextSize), room);
     }
   }
+}
+
+// The account button shows the linked name over itself: the widest name the server takes
+// stays on the screen and clear of the title.
+TEST(TextFields, TheWidestLinkedNameStaysOnTheScreen) {
+  OnlineGame g;
+  std::string user = OnlineGame::uniqueName("WWWWWWWWWWWW");
+  ASSERT_LE(characterCount(user), 20u);
+  g.registerAndLogIn(user, "pw");
+  g->stepUntil([&] { return g.globals().loggin == 1; }, 10);
+  ASSERT_EQ(g.globals().loggin, 1);
+  auto* button = g->world().first<obj_bn_loged>();
+  ASSERT_NE(button, nullptr);
+  TextBoxes r;
+  ASSERT_TRUE(r.font.ok()) << r.font.error();
+  button->onDraw(r);
+  ASSERT_EQ(r.texts.size(), 1u);
+  const Rect& box = r.texts[0].second;
+  EXPECT_EQ(r.texts[0].first, user) << "it fits whole at a smaller size";
+  EXPECT_LE(box.right, kScreenWidth);
+  EXPECT_GE(box.left, 660) << "clear of the title";
 }
 
 TEST(TextFields, ANameWithSpanishLettersIsRegisteredAndShown) {

@@ -22,6 +22,7 @@ constexpr const char* kUserLevelRoom = "roo_level";
 // What watching changes in the globals, given back when it ends.
 struct Kept {
   double fraps, player, save;
+  int frameRate;  // the world's, which the level set to the replay's
 };
 
 struct Watch {
@@ -52,6 +53,7 @@ void finish(World& w, Watch& watch, bool leave) {
   g.fraps = watch.kept.fraps;
   g.player = watch.kept.player;
   g.save = watch.kept.save;
+  w.setFrameRate(watch.kept.frameRate);
   setWatchingReplay(w, false);
   if (leave && w.rooms().valid(watch.returnRoom)) w.gotoRoom(watch.returnRoom);
 }
@@ -73,7 +75,7 @@ void startWatching(World& w, int room, Replay replay) {
   auto watch = std::make_shared<Watch>(std::move(replay));
   watch->levelRoom = room;
   watch->returnRoom = w.room();
-  watch->kept = {g.fraps, g.player, g.save};
+  watch->kept = {g.fraps, g.player, g.save, w.frameRate()};
   g.fraps = watch->replay.fps;
   g.player = watch->replay.icon;
   g.save = watch->replay.practice ? 1 : 0;

@@ -258,6 +258,7 @@ TEST_F(BestReplays, WatchingARunKeepsThePlayersIconAndFrameRateInTheProfile) {
   g.globals().nivelmira = 1;
   g.globals().player = 4;
   g.globals().fraps = 60;
+  g.world().setFrameRate(60);  // as the last level played left it
   saveProfile(g.world());
   g.step(2);
   ASSERT_TRUE(watchBuiltInLevel(g.world(), 1));
@@ -266,6 +267,7 @@ TEST_F(BestReplays, WatchingARunKeepsThePlayersIconAndFrameRateInTheProfile) {
   ASSERT_TRUE(g.stepUntil([&] { return g.world().roomName() == "MENU_LVS"; }, 1000));
   g.step(2);
   EXPECT_EQ(g.globals().player, 4);
+  EXPECT_EQ(g.world().frameRate(), 60) << "the menus run on as before, not at the replay's rate";
   HeadlessGame& next = launch("MENU_01");
   EXPECT_EQ(next.globals().player, 4);
   EXPECT_EQ(next.globals().fraps, 60);

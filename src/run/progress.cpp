@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/world.h"
 #include "replay/best_replays.h"
@@ -9,6 +10,7 @@
 #include "play/pieces.h"
 #include "play/speed_tables.h"
 #include "run/hud.h"
+#include "run/practice.h"
 #include "run/sound_levels.h"
 #include "shell/globals.h"
 #include "storage/level_names.h"
@@ -145,15 +147,31 @@ void saveProfile(World& world) {
 void O_AVISO_PERFIL::fields(FieldVisitor& v) {
   Instance::fields(v);
   v.field("frames", frames_);
+  v.field("unheard", unheard_);
 }
 
 void O_AVISO_PERFIL::onStep() {
+  World& w = world();
+  if (!unheard_.empty()) {
+    // Only the checkpoints' button listens for other files.
+    O_SAVE_MAS* checkpoints = w.first<O_SAVE_MAS>();
+    if (!checkpoints) return;
+    std::string files = std::exchange(unheard_, {});
+    for (size_t start = 0; start < files.size();) {
+      size_t end = files.find('\n', start);
+      checkpoints->onWriteFailed(files.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   // A background write is done within a few frames; this waits far longer.
-  if (++frames_ > 10 * std::max(30.0, globalsOf(world()).fraps)) destroy();
+  if (++frames_ > 10 * std::max(30.0, globalsOf(w).fraps)) destroy();
 }
 
 void O_AVISO_PERFIL::onWriteFailed(const std::string& file) {
-  if (file != kProfileFile) return;
+  if (file != kProfileFile) {
+    if (checkpointNumberOf(file) && world().count<O_SAVE_MAS>() == 0) unheard_ += file + "\n";
+    return;
+  }
   ProfileState& state = globalsOf(world()).profile;
   // What is on disk is not what was handed over: the next save writes again.
   state.written.clear();

@@ -79,6 +79,8 @@ inline constexpr const char* kProfileNotSavedMessage = "No se pudo guardar tu pr
 
 // Waits, invisible, for word of the profile write it came with: a failed one is told to the
 // player (once a launch) and written again at the next save. Gone after a few seconds.
+// Word of a checkpoint's file it hears while nobody else listens (the checkpoints' button is
+// gone while the game is paused) it hands on once the button is back.
 class O_AVISO_PERFIL : public Instance {
   VOLTEA_KIND(O_AVISO_PERFIL, 1085)
  public:
@@ -89,6 +91,7 @@ class O_AVISO_PERFIL : public Instance {
 
  private:
   double frames_ = 0;
+  std::string unheard_;  // files whose failure nobody else heard, one a line
 };
 
 void registerProgressKinds(KindRegistry& kinds);

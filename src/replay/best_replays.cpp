@@ -83,10 +83,12 @@ std::optional<Replay> loadAuthorRun(const Files& files, const std::string& level
   return replay;
 }
 
-bool hasBestReplay(World& world, bool practice) {
+bool bestReplayLost(World& world, bool practice) {
   Files* files = world.services().files;
   auto level = currentReplayLevel(world);
-  return files && level && loadBestReplay(*files, *level, practice);
+  if (!files || !level || loadBestReplay(*files, *level, practice)) return false;
+  auto text = files->read(bestReplayFile(*level, practice));
+  return !text || !isNewerReplay(*text);
 }
 
 void saveBestReplay(World& world, bool completed) {

@@ -238,7 +238,7 @@ bool recordAttemptEnd(World& world, double progress, bool completed) {
   if (beaten) {
     best = progress;
     saveBestReplay(world, completed);
-  } else if (progress > 0 && progress >= best - kBestEpsilon && !hasBestReplay(world, practice)) {
+  } else if (progress > 0 && progress >= best - kBestEpsilon && bestReplayLost(world, practice)) {
     // A best reached before replays were kept, or whose file was lost or damaged: an attempt
     // that matches it gives the level its replay back.
     saveBestReplay(world, completed);

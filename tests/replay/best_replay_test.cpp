@@ -107,7 +107,7 @@ TEST_F(BestReplays, EachBetterAttemptReplacesTheBestOfItsModeAndPlaysBackToItsEn
 // the next attempt that matches that best gives the level its replay back.
 TEST_F(BestReplays, AttemptMatchingABestWithoutItsReplayWritesIt) {
   const std::string file = dir_.path() + "/" + bestReplayFileOfBuiltIn(1, false);
-  for (std::string damage : {"", "voltea-replay 1\ngame", "voltea-replay 99\n"}) {
+  for (std::string damage : {"", "voltea-replay 1\ngame", "voltea-replay\n", "\x01\x02garbage"}) {
     SCOPED_TRACE("damage: '" + damage + "'");
     play(solved_->flips);
     ASSERT_TRUE(best(false));
@@ -123,12 +123,16 @@ TEST_F(BestReplays, AttemptMatchingABestWithoutItsReplayWritesIt) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->finishFrame, solved_->finishFrame);
   }
-  // A readable best is left alone by an attempt that only matches it.
-  game_.reset();
-  auto before = std::filesystem::last_write_time(file);
-  play(solved_->flips);
-  best(false);
-  EXPECT_EQ(std::filesystem::last_write_time(file), before);
+  // A readable best is left alone by an attempt that only matches it, and so is one of a
+  // later version of the game.
+  for (bool newer : {false, true}) {
+    game_.reset();
+    if (newer) std::ofstream(file, std::ios::trunc) << "voltea-replay 99\nwhat a later game writes\n";
+    auto before = std::filesystem::last_write_time(file);
+    play(solved_->flips);
+    best(false);
+    EXPECT_EQ(std::filesystem::last_write_time(file), before) << (newer ? "later version" : "readable");
+  }
 }
 
 TEST_F(BestReplays, GhostFollowsTheBestAttemptUnlessSwitchedOffOrLowDetail) {

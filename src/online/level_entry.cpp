@@ -159,15 +159,16 @@ void obj_nivelJugable::openDownloaded() {
 
 void obj_nivelJugable::onDraw(Renderer& r) {
   drawSelf(r);
-  // The row's picture is 560 wide, centred on x; the id stands at its right end.
-  constexpr double kHalfRow = 280, kPad = 12;
+  // The row's picture is 560 wide, centred on x, its arrow at the left end; the id stands at
+  // its right end.
+  constexpr double kHalfRow = 280, kPad = 12, kArrow = 40;
   TextStyle id;
   id.size = 14;
   id.align = TextAlign::Right;
   id.fill = Color::rgb(0x90F0FF);
   id.outlineWidth = 1;
   std::string idText = online && !nivelId.empty() ? "ID " + nivelId : "";
-  double left = x - kHalfRow + kPad;
+  double left = x - kHalfRow + kArrow;
   double right = idText.empty() ? x + kHalfRow - kPad : x + 262 - r.textWidth(idText, id.size) - kPad;
   double room = right - left;
   // Names and authors of twenty wide letters each: smaller type first, then the name and
@@ -178,7 +179,9 @@ void obj_nivelJugable::onDraw(Renderer& r) {
   style.size = fittingSize(r, main + mark, 22, room, 14);
   style.align = TextAlign::Center;
   if (r.textWidth(main + mark, style.size) > room) main = cutToWidth(r, main, style.size, room - r.textWidth(mark, style.size));
-  r.drawText((left + right) / 2, progreso.empty() ? y - 14 : y - 20, main + mark, style);
+  // Smaller type stays centred on the row.
+  double rise = (progreso.empty() ? 14.0 : 20.0) * style.size / 22;
+  r.drawText((left + right) / 2, y - rise, main + mark, style);
   if (!progreso.empty()) {
     TextStyle small;
     small.size = 13;

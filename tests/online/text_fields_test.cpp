@@ -2,6 +2,7 @@
 // several strokes in one frame, Tab, Enter; Spanish letters; what the field shows.
 #include "editor/name_dialog.h"
 #include "online/account_button.h"
+#include "online/online_messages.h"
 #include "online/text_field.h"
 #include "online_fixture.h"
 #include "platform/headless/script.h"
@@ -226,6 +227,25 @@ TEST(TextFields, TheWidestLinkedNameStaysOnTheScreen) {
   EXPECT_EQ(r.texts[0].first, user) << "it fits whole at a smaller size";
   EXPECT_LE(box.right, kScreenWidth);
   EXPECT_GE(box.left, 660) << "clear of the title";
+  // The server out of reach: the retry hint, on the screen too.
+  Http* http = g->world().services().http;
+  g->world().services().http = nullptr;
+  g.open("MENU_01");
+  g->world().services().http = http;
+  button = g->world().first<obj_bn_loged>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->unreachable());
+  TextBoxes retry;
+  button->onDraw(retry);
+  ASSERT_FALSE(retry.texts.empty());
+  std::string said;
+  for (const auto& [text, b] : retry.texts) {
+    said += text + " ";
+    EXPECT_LE(b.right, kScreenWidth) << text;
+    EXPECT_GE(b.left, 660) << text;
+    EXPECT_GE(b.top, 0) << text;
+  }
+  EXPECT_EQ(said, std::string(messages::kRetryCheck) + " ");
 }
 
 TEST(TextFields, ANameWithSpanishLettersIsRegisteredAndShown) {

@@ -253,6 +253,32 @@ TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {
   EXPECT_FALSE(watchBuiltInLevel(h.world(), 2));
 }
 
+// A best run that died is shown to the end of its explosion, however long after its last
+// input.
+TEST_F(BestReplays, WatchingARunThatDiedShowsItsWholeDeath) {
+  play({});
+  auto died = best(false);
+  ASSERT_TRUE(died);
+  ASSERT_TRUE(died->events.empty());
+  int64_t attempts = builtInLevelProgress(game_->world(), 1).attempts;
+  HeadlessGame& g = launch("MENU_LVS");
+  g.globals().nivelmira = 1;
+  g.step(2);
+  ASSERT_TRUE(watchBuiltInLevel(g.world(), 1));
+  bool sawDeath = false, exploding = false;
+  ASSERT_TRUE(g.stepUntil(
+      [&] {
+        if (g.world().roomName() == "MENU_LVS") return true;
+        exploding = g.count("P_MUERTE") > 0;
+        sawDeath = sawDeath || exploding;
+        return false;
+      },
+      1000));
+  EXPECT_TRUE(sawDeath);
+  EXPECT_FALSE(exploding) << "cut in the middle of its explosion";
+  EXPECT_EQ(builtInLevelProgress(g.world(), 1).attempts, attempts) << "no attempt of the player's";
+}
+
 // The watched run plays with its own icon and frame rate; the profile saved meanwhile (the
 // completion screen saves it) keeps the player's.
 TEST_F(BestReplays, WatchingARunKeepsThePlayersIconAndFrameRateInTheProfile) {

@@ -165,8 +165,17 @@ void obj_levelname::onKeyPressed(Key key) {
   if (key == Key::Enter) editor::requestSave(world());
 }
 
+namespace {
+constexpr int kNameTextSize = 22;
+constexpr double kNameInset = 14;
+// No letter of the font at 22 pixels is wider than this: the area that takes clicks covers the
+// box however wide its letters make it, without the renderer that measures them.
+constexpr double kWidestLetter = 22;
+}  // namespace
+
 bool obj_levelname::contains(double mx, double my) const {
-  double w = std::max(kWidth, 12.0 * text.size()), h = kHeight;
+  double w = std::max(kWidth, kWidestLetter * static_cast<double>(characterCount(text)) + 2 * kNameInset),
+         h = kHeight;
   return mx >= x - w / 2 && mx <= x + w / 2 && my >= y - h / 2 && my <= y + h / 2;
 }
 
@@ -182,7 +191,8 @@ void obj_levelname::onGlobalMousePressed(MouseButton b) {
 }
 
 void obj_levelname::onDraw(Renderer& r) {
-  double w = std::max(kWidth, 12.0 * text.size()), h = kHeight;
+  // The box grows with its text, as the font measures it.
+  double w = std::max(kWidth, r.textWidth(text, kNameTextSize) + 2 * kNameInset), h = kHeight;
   r.drawRoundRect(x - w / 2 - 20, y - h / 2 - 40, x + w / 2 + 20, y + h / 2 + 110, 16, Color{12, 14, 36}, 0.92,
                   false);
   r.drawRoundRect(x - w / 2 - 20, y - h / 2 - 40, x + w / 2 + 20, y + h / 2 + 110, 16, Color{0, 230, 255}, 1,
@@ -194,7 +204,7 @@ void obj_levelname::onDraw(Renderer& r) {
   r.drawRoundRect(x - w / 2, y - h / 2, x + w / 2, y + h / 2, 10, selected ? kSelectedGrey : Color{255, 255, 255},
                   1, false);
   TextStyle style;
-  style.size = 22;
+  style.size = kNameTextSize;
   style.align = TextAlign::Center;
   style.outlineWidth = 0;
   // The placeholder keeps a contrast of at least 4.5:1 on the white box.

@@ -1,11 +1,16 @@
 #include "online/account_button.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "menus/screen_map.h"
 #include "online/login_state.h"
 #include "online/online_messages.h"
 #include "online/server_answers.h"
 #include "online/server_requests.h"
 #include "platform/engine/world.h"
+#include "platform/services/text_layout.h"
 #include "shell/globals.h"
 
 namespace voltea {
@@ -96,7 +101,26 @@ void obj_bn_loged::onDraw(Renderer& r) {
   TextStyle style;
   style.size = confirmed_ ? 18 : 14;
   style.align = TextAlign::Center;
-  r.drawText(x, y - 52, confirmed_ ? userName_ : messages::kRetryCheck, style);
+  // Over the button, clear of the title on its left and of the screen's edge. A name (of
+  // twenty wide letters, or whatever a server sends) is drawn smaller, then cut; the retry
+  // hint takes two lines.
+  constexpr double kMostWidth = 210, kEdge = kScreenWidth - 8;
+  std::string text = confirmed_ ? userName_ : messages::kRetryCheck;
+  std::vector<std::string> lines{text};
+  size_t colon = text.find(": ");
+  if (!confirmed_ && colon != std::string::npos && r.textWidth(text, style.size) > kMostWidth)
+    lines = {text.substr(0, colon + 1), text.substr(colon + 2)};
+  int size = style.size;
+  for (const std::string& line : lines) size = std::min(size, fittingSize(r, line, style.size, kMostWidth, 11));
+  style.size = size;
+  double lineHeight = std::ceil(size * 1.17);
+  double top = y - 52 - lineHeight * static_cast<double>(lines.size() - 1);
+  for (const std::string& line : lines) {
+    std::string shown = cutToWidth(r, line, style.size, kMostWidth);
+    double half = r.textWidth(shown, style.size) / 2;
+    r.drawText(std::min(x, kEdge - half), top, shown, style);
+    top += lineHeight;
+  }
 }
 
 }  // namespace voltea

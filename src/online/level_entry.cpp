@@ -9,6 +9,7 @@
 #include "online/spinner.h"
 #include "online/upload.h"
 #include "platform/engine/world.h"
+#include "platform/services/text_layout.h"
 #include "replay/watch.h"
 #include "run/progress.h"
 #include "shell/globals.h"
@@ -25,10 +26,6 @@ std::string authorRunPath(std::string_view levelId) { return "/alv/game/replays/
 std::optional<std::string> authorRunFile(std::string_view levelId) {
   if (!isServerLevelId(levelId)) return std::nullopt;
   return std::string(kDownloadsFolder) + "/" + std::string(levelId) + ".autor.replay";
-}
-
-std::string onlineLabel(const std::string& name, const std::string& author, bool verified) {
-  return name + " By " + author + (verified ? "  Verificado" : "");
 }
 
 void obj_nivelJugable::fields(FieldVisitor& v) {
@@ -162,11 +159,29 @@ void obj_nivelJugable::openDownloaded() {
 
 void obj_nivelJugable::onDraw(Renderer& r) {
   drawSelf(r);
+  // The row's picture is 560 wide, centred on x, its arrow at the left end; the id stands at
+  // its right end.
+  constexpr double kHalfRow = 280, kPad = 12, kArrow = 40;
+  TextStyle id;
+  id.size = 14;
+  id.align = TextAlign::Right;
+  id.fill = Color::rgb(0x90F0FF);
+  id.outlineWidth = 1;
+  std::string idText = online && !nivelId.empty() ? "ID " + nivelId : "";
+  double left = x - kHalfRow + kArrow;
+  double right = idText.empty() ? x + kHalfRow - kPad : x + 262 - r.textWidth(idText, id.size) - kPad;
+  double room = right - left;
+  // Names and authors of twenty wide letters each: smaller type first, then the name and
+  // author cut, never the verified mark.
+  std::string mark = online && verificado ? "  Verificado" : "";
+  std::string main = online ? nivel + " By " + usuario : nivel;
   TextStyle style;
-  style.size = 22;
+  style.size = fittingSize(r, main + mark, 22, room, 14);
   style.align = TextAlign::Center;
-  std::string label = online ? onlineLabel(nivel, usuario, verificado) : nivel;
-  r.drawText(x, progreso.empty() ? y - 14 : y - 20, label, style);
+  if (r.textWidth(main + mark, style.size) > room) main = cutToWidth(r, main, style.size, room - r.textWidth(mark, style.size));
+  // Smaller type stays centred on the row.
+  double rise = (progreso.empty() ? 14.0 : 20.0) * style.size / 22;
+  r.drawText((left + right) / 2, y - rise, main + mark, style);
   if (!progreso.empty()) {
     TextStyle small;
     small.size = 13;
@@ -175,14 +190,7 @@ void obj_nivelJugable::onDraw(Renderer& r) {
     small.outlineWidth = 1;
     r.drawText(x, y + 4, progreso, small);
   }
-  if (online && !nivelId.empty()) {
-    TextStyle id;
-    id.size = 14;
-    id.align = TextAlign::Right;
-    id.fill = Color::rgb(0x90F0FF);
-    id.outlineWidth = 1;
-    r.drawText(x + 262, y - 8, "ID " + nivelId, id);
-  }
+  if (!idText.empty()) r.drawText(x + 262, y - 8, idText, id);
 }
 
 }  // namespace voltea

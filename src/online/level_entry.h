@@ -18,9 +18,6 @@ std::string deleteQuestion(const std::string& name);
 std::string authorRunPath(std::string_view levelId);
 std::optional<std::string> authorRunFile(std::string_view levelId);
 
-// What an online entry shows: the name, its author and the server's mark.
-std::string onlineLabel(const std::string& name, const std::string& author, bool verified);
-
 class obj_nivelJugable : public Instance {
   VOLTEA_KIND(obj_nivelJugable, 730)
  public:

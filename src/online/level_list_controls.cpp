@@ -110,7 +110,8 @@ std::vector<std::string> listRecords(std::string_view body) {
   std::vector<std::string> records;
   auto lines = splitLines(body);
   std::string_view first = lines.empty() ? std::string_view{} : lines.front();
-  for (size_t bar; (bar = first.find('|')) != std::string_view::npos; first.remove_prefix(bar + 1))
+  for (size_t bar; records.size() < kMaxListRecords && (bar = first.find('|')) != std::string_view::npos;
+       first.remove_prefix(bar + 1))
     records.emplace_back(first.substr(0, bar));
   return records;
 }

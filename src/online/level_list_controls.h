@@ -98,7 +98,9 @@ struct ListEntry {
 void buildList(World& world, const std::vector<ListEntry>& items, double spacing, bool online, bool whole = true);
 
 // The records of a server list: each ended by "|" (text after the last is dropped), fields
-// split by ":".
+// split by ":". At most kMaxListRecords of them (the server sends a hundred): a list of
+// hundreds of thousands would stall every frame of its screen.
+inline constexpr size_t kMaxListRecords = 1000;
 std::vector<std::string> listRecords(std::string_view body);
 ListEntry entryOfRecord(std::string_view record);
 

@@ -8,8 +8,11 @@
 
 namespace voltea {
 
-void drawBoardText(Renderer& r, const std::string& text) {
-  TextBlock block = layoutText(r, text, 22, 14, kBoardRight - kBoardLeft, kBoardBottom - kBoardTop, 30.0 / 22);
+TextBlock boardLayout(const Renderer& r, std::string_view text) {
+  return layoutText(r, text, 22, 14, kBoardRight - kBoardLeft, kBoardBottom - kBoardTop, 30.0 / 22);
+}
+
+void drawBoardBlock(Renderer& r, const TextBlock& block) {
   TextStyle style;
   style.size = block.size;
   style.outlineWidth = 2;
@@ -19,6 +22,21 @@ void drawBoardText(Renderer& r, const std::string& text) {
     y += block.lineHeight;
   }
 }
+
+void drawBoardText(Renderer& r, const std::string& text) { drawBoardBlock(r, boardLayout(r, text)); }
+
+namespace {
+
+// The text's first `most` bytes, never ending inside a character.
+std::string cutAtCharacter(std::string text, size_t most) {
+  if (text.size() <= most) return text;
+  size_t end = most;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text + "…";
+}
+
+}  // namespace
 
 void obj_noticia::fields(FieldVisitor& v) {
   Instance::fields(v);
@@ -39,15 +57,20 @@ void obj_noticia::onAsync(const HttpAnswer& answer) {
     if (Dialogs* d = world().services().dialogs) d->message("error");
     return;
   }
-  text_ = answer.body;
+  text_ = cutAtCharacter(answer.body, kMaxBytes);
+  laidOutFor_ = nullptr;
   shown_ = true;
   removeSpinner(world());
 }
 
 void obj_noticia::onDraw(Renderer& r) {
   if (!shown_) return;
-  bool blank = text_.find_first_not_of(" \t\r\n") == std::string::npos;
-  drawBoardText(r, blank ? messages::kNoNews : text_);
+  if (laidOutFor_ != &r) {
+    bool blank = text_.find_first_not_of(" \t\r\n") == std::string::npos;
+    block_ = boardLayout(r, blank ? std::string_view(messages::kNoNews) : std::string_view(text_));
+    laidOutFor_ = &r;
+  }
+  drawBoardBlock(r, block_);
 }
 
 void obj_comunity::onDraw(Renderer& r) { drawBoardText(r, kText); }

@@ -5,6 +5,7 @@
 
 #include "menus/menu_button.h"
 #include "online/online_settings.h"
+#include "platform/services/text_layout.h"
 
 namespace voltea {
 
@@ -18,10 +19,17 @@ class obj_noticia : public Instance {
   void onDraw(Renderer& r) override;
   const std::string& text() const { return text_; }
 
+  // Past this the board shows nothing more even at its smallest size; the server allows a
+  // news text of a megabyte, whose layout would take seconds.
+  static constexpr size_t kMaxBytes = 8192;
+
  private:
   int request_ = 0;
   bool shown_ = false;
   std::string text_;
+  // The text laid out for that renderer: wrapping measures every word, too slow for each frame.
+  const Renderer* laidOutFor_ = nullptr;
+  TextBlock block_;
 };
 
 class obj_comunity : public Instance {
@@ -37,6 +45,8 @@ constexpr double kBoardLeft = 50, kBoardRight = 839, kBoardTop = 100, kBoardBott
 // Draws a text from (50, 100), white with a 2-pixel black outline, its line breaks kept and
 // long lines wrapped; a text too long for the board is drawn smaller.
 void drawBoardText(Renderer& r, const std::string& text);
+TextBlock boardLayout(const Renderer& r, std::string_view text);
+void drawBoardBlock(Renderer& r, const TextBlock& block);
 
 class CommunityLink : public MenuButton {
   VOLTEA_KIND(obj_enlace_comunidad, 762)

@@ -15,8 +15,6 @@ namespace {
 constexpr Color kSelectedBox = Color::rgb(0x808080), kIdleBox = Color::rgb(0xFFFFFF);
 // Both inks keep a contrast of at least 4.5:1 on the box they are drawn on.
 constexpr Color kInk = Color::rgb(0x101028), kPlaceholderInk = Color::rgb(0x5A5A70);
-// Characters the box shows at most; a longer text shows its end, where typing goes.
-constexpr size_t kShownCharacters = 24;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -192,17 +190,17 @@ void TextField::onEndStep() {
   if (selected_ && world().roomChangePending()) select(false);
 }
 
-std::string TextField::shownText() const {
-  size_t count = characterCount(text_);
-  if (rules().masked) return std::string(std::min(count, kShownCharacters), '*');
-  if (count <= kShownCharacters) return text_;
-  size_t skip = count - kShownCharacters, i = 0;
-  while (skip > 0) {
-    ++i;
-    while (i < text_.size() && isContinuation(static_cast<unsigned char>(text_[i]))) ++i;
-    --skip;
+std::string TextField::shownText(const Renderer& r) const {
+  std::string all = rules().masked ? std::string(characterCount(text_), '*') : text_;
+  double room = kWidth - 2 * kTextInset - r.textWidth("|", kTextSize);
+  std::string_view shown(all);
+  // Wide letters fill the box long before the field's limit: the end, where typing goes, shows.
+  while (!shown.empty() && r.textWidth(shown, kTextSize) > room) {
+    size_t next = 1;
+    while (next < shown.size() && isContinuation(static_cast<unsigned char>(shown[next]))) ++next;
+    shown.remove_prefix(next);
   }
-  return text_.substr(i);
+  return std::string(shown);
 }
 
 void TextField::onDraw(Renderer& r) {
@@ -211,12 +209,12 @@ void TextField::onDraw(Renderer& r) {
   r.drawRoundRect(x1 - 3, y1 - 3, x2 + 3, y2 + 3, 12, Color::rgb(0x00B8E0), selected_ ? 0.9 : 0.35, false);
   r.drawRoundRect(x1, y1, x2, y2, 10, fieldBoxColour(selected_), 1, false);
   TextStyle style;
-  style.size = 22;
+  style.size = kTextSize;
   style.outlineWidth = 0;
   style.align = TextAlign::Left;
   if (text_.empty() && !selected_) {
     style.fill = kPlaceholderInk;
-    r.drawText(x1 + 14, y - 13, s.placeholder, style);
+    r.drawText(x1 + kTextInset, y - 13, s.placeholder, style);
     return;
   }
   style.fill = kInk;
@@ -224,8 +222,8 @@ void TextField::onDraw(Renderer& r) {
   int64_t half = std::max<int64_t>(1, static_cast<int64_t>(globalsOf(world()).fraps) / 2);
   int64_t since = world().frame() - editFrame_;
   bool caret = selected_ && (since < half || (since / half) % 2 == 0);
-  std::string shown = shownText();
-  r.drawText(x1 + 14, y - 13, caret ? shown + "|" : shown, style);
+  std::string shown = shownText(r);
+  r.drawText(x1 + kTextInset, y - 13, caret ? shown + "|" : shown, style);
 }
 
 void obj_buscar::publish(Globals&) { publishSearch(world()); }

@@ -52,8 +52,11 @@ class TextField : public Instance {
   bool ready() const { return ready_; }
   bool selected() const { return selected_; }
   virtual FieldRules rules() const = 0;
-  // What the field shows: its text (or stars), only its end when too long for the box.
-  std::string shownText() const;
+  // What the field shows: its text (or stars), only its end when too wide for the box, room
+  // kept for the caret; measured by `r`, the renderer that draws it.
+  std::string shownText(const Renderer& r) const;
+  static constexpr int kTextSize = 22;
+  static constexpr double kTextInset = 14;
 
  protected:
   // Where the text goes every frame.

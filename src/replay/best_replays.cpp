@@ -83,6 +83,14 @@ std::optional<Replay> loadAuthorRun(const Files& files, const std::string& level
   return replay;
 }
 
+bool bestReplayLost(World& world, bool practice) {
+  Files* files = world.services().files;
+  auto level = currentReplayLevel(world);
+  if (!files || !level || loadBestReplay(*files, *level, practice)) return false;
+  auto text = files->read(bestReplayFile(*level, practice));
+  return !text || !isNewerReplay(*text);
+}
+
 void saveBestReplay(World& world, bool completed) {
   if (watchingReplay(world)) return;
   auto* recorder = world.first<O_GRABADOR>();

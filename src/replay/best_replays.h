@@ -34,6 +34,10 @@ std::optional<Replay> loadBestReplay(const Files& files, const ReplayLevelId& le
 std::string authorRunFileOf(const std::string& levelKey);
 std::optional<Replay> loadAuthorRun(const Files& files, const std::string& levelKey, uint64_t levelHash);
 
+// Whether the level being played has lost its best replay of that mode: none, or one that
+// does not read back (a file of a later version of the game is not lost, only unread).
+bool bestReplayLost(World& world, bool practice);
+
 // At the end of an attempt that beat its mode's best: the attempt's input becomes the
 // level's best replay, written atomically off the frame loop. Nothing while a replay is watched.
 void saveBestReplay(World& world, bool completed);

@@ -140,6 +140,15 @@ std::string writeReplay(const Replay& r) {
   return out;
 }
 
+bool isNewerReplay(std::string_view text) {
+  std::string_view line;
+  Lines lines(text);
+  if (!lines.next(line)) return false;
+  auto w = words(line);
+  int version = 0;
+  return w.size() == 2 && w[0] == kMagic && parseInt(w[1], version) && version > kReplayFormatVersion;
+}
+
 std::optional<Replay> readReplay(std::string_view text, ReplayReadError* error) {
   Lines lines(text);
   auto fail = [&](std::string message, bool atLine = true) -> std::optional<Replay> {

@@ -69,5 +69,7 @@ struct ReplayReadError {
 };
 // Reads a replay; nothing, with what is wrong, for anything malformed, newer or over a cap.
 std::optional<Replay> readReplay(std::string_view text, ReplayReadError* error = nullptr);
+// Whether the text starts as a replay of a later format than this game reads.
+bool isNewerReplay(std::string_view text);
 
 }  // namespace voltea

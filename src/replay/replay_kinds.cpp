@@ -1,6 +1,8 @@
 #include "replay/replay_kinds.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <charconv>
 
 #include "platform/engine/world.h"
@@ -27,6 +29,7 @@ const GhostPath* ghostOf(World& w, const ReplayLevelId& level, const Replay& bes
   if (path.source == source) return &path;
   path.source = std::move(source);
   path.poses.clear();
+  path.fps = best.fps;
   const KindInfo* ball = w.kinds().byName(kBallKind);
   if (!ball) return nullptr;
   ReplayLevel where = level.builtIn ? ReplayLevel::builtInLevel(level.builtIn) : ReplayLevel::user(level.userPlain);
@@ -124,8 +127,12 @@ void O_FANTASMA::fields(FieldVisitor& v) {
 
 void O_FANTASMA::onEndStep() {
   frame_ += 1;
-  const auto& poses = ghostPath(world()).poses;
-  size_t i = static_cast<size_t>(frame_) - 1;
+  const GhostPath& path = ghostPath(world());
+  const auto& poses = path.poses;
+  // The best run may have been flown at the other frame rate: its pose at the same moment.
+  double live = std::max(1, world().frameRate());
+  double at = std::ceil(frame_ * path.fps / live - 1e-9) - 1;
+  size_t i = static_cast<size_t>(std::max(0.0, at));
   if (frame_ < 1 || i >= poses.size() || poses[i].sprite < 0) {
     visible = false;
     return;

@@ -27,6 +27,7 @@ struct GhostPose {
 struct GhostPath {
   std::string source;  // the replay text it was played from
   std::vector<GhostPose> poses;  // [f - 1]: after frame f
+  int fps = 30;                  // the frame rate the replay was played at
 };
 // The world's ghost path (empty when there is none).
 GhostPath& ghostPath(World& world);

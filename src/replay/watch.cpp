@@ -9,6 +9,7 @@
 #include "replay/replay_input.h"
 #include "replay/replay_kinds.h"
 #include "replay/replay_session.h"
+#include "run/death.h"
 #include "shell/globals.h"
 #include "storage/level_names.h"
 #include "storage/scrambler.h"
@@ -22,6 +23,7 @@ constexpr const char* kUserLevelRoom = "roo_level";
 // What watching changes in the globals, given back when it ends.
 struct Kept {
   double fraps, player, save;
+  int frameRate;  // the world's, which the level set to the replay's
 };
 
 struct Watch {
@@ -31,11 +33,14 @@ struct Watch {
   int levelRoom = -1, returnRoom = -1;
   int64_t frame = 0, lastFrame = 0;
   bool started = false;
+  bool died = false;  // the run's ball has exploded
   Kept kept{};
 
   explicit Watch(Replay r) : replay(std::move(r)), feeder(replay.events) {
+    // A run that finished is shown a little past its finish; one that died, to the end of its
+    // explosion, which may come long after its last input (a minute at most).
     int64_t last = replay.events.empty() ? 0 : replay.events.back().frame;
-    lastFrame = std::max(replay.finishFrame, last) + 3 * replay.fps;
+    lastFrame = replay.finishFrame > 0 ? std::max(replay.finishFrame, last) + 3 * replay.fps : last + 60 * replay.fps;
   }
 };
 
@@ -52,6 +57,7 @@ void finish(World& w, Watch& watch, bool leave) {
   g.fraps = watch.kept.fraps;
   g.player = watch.kept.player;
   g.save = watch.kept.save;
+  w.setFrameRate(watch.kept.frameRate);
   setWatchingReplay(w, false);
   if (leave && w.rooms().valid(watch.returnRoom)) w.gotoRoom(watch.returnRoom);
 }
@@ -73,7 +79,7 @@ void startWatching(World& w, int room, Replay replay) {
   auto watch = std::make_shared<Watch>(std::move(replay));
   watch->levelRoom = room;
   watch->returnRoom = w.room();
-  watch->kept = {g.fraps, g.player, g.save};
+  watch->kept = {g.fraps, g.player, g.save, w.frameRate()};
   g.fraps = watch->replay.fps;
   g.player = watch->replay.icon;
   g.save = watch->replay.practice ? 1 : 0;
@@ -97,6 +103,14 @@ void startWatching(World& w, int room, Replay replay) {
       return true;
     }
     s.started = true;
+    // The explosion has played through: the attempt is over before the level starts again.
+    bool exploding = w.count<P_MUERTE>() > 0;
+    if (s.died && !exploding) {
+      finish(w, s, true);
+      input = InputState{};
+      return false;
+    }
+    s.died = s.died || exploding;
     if (++s.frame > s.lastFrame) {
       finish(w, s, true);
       input = InputState{};

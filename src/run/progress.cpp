@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/world.h"
 #include "replay/best_replays.h"
@@ -9,6 +10,7 @@
 #include "play/pieces.h"
 #include "play/speed_tables.h"
 #include "run/hud.h"
+#include "run/practice.h"
 #include "run/sound_levels.h"
 #include "shell/globals.h"
 #include "storage/level_names.h"
@@ -124,12 +126,58 @@ void tidyDataFolder(World& world) {
 void saveProfile(World& world) {
   Globals& g = globalsOf(world);
   ProfileState& state = g.profile;
+  // A watched replay flies its own icon at its own frame rate until it ends: those are not
+  // the player's choices (the completion screen, or a full-screen toggle, saves meanwhile).
+  double player = state.data.player;
+  double fraps = state.data.settings.fraps;
   capture(g, state.data);
+  if (watchingReplay(world)) {
+    state.data.player = player;
+    state.data.settings.fraps = fraps;
+  }
   Files* files = world.services().files;
   if (!files) return;
   std::string bytes = encodeProfile(state.data);
   if (bytes == state.written) return;
-  if (files->replaceInBackground(kProfileFile, bytes)) state.written = std::move(bytes);
+  if (!files->replaceInBackground(kProfileFile, bytes)) return;
+  state.written = std::move(bytes);
+  if (world.room() >= 0 && world.count<O_AVISO_PERFIL>() == 0) world.create<O_AVISO_PERFIL>(-256, -256);
+}
+
+void O_AVISO_PERFIL::fields(FieldVisitor& v) {
+  Instance::fields(v);
+  v.field("frames", frames_);
+  v.field("unheard", unheard_);
+}
+
+void O_AVISO_PERFIL::onStep() {
+  World& w = world();
+  if (!unheard_.empty()) {
+    // Only the checkpoints' button listens for other files.
+    O_SAVE_MAS* checkpoints = w.first<O_SAVE_MAS>();
+    if (!checkpoints) return;
+    std::string files = std::exchange(unheard_, {});
+    for (size_t start = 0; start < files.size();) {
+      size_t end = files.find('\n', start);
+      checkpoints->onWriteFailed(files.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  // A background write is done within a few frames; this waits far longer.
+  if (++frames_ > 10 * std::max(30.0, globalsOf(w).fraps)) destroy();
+}
+
+void O_AVISO_PERFIL::onWriteFailed(const std::string& file) {
+  if (file != kProfileFile) {
+    if (checkpointNumberOf(file) && world().count<O_SAVE_MAS>() == 0) unheard_ += file + "\n";
+    return;
+  }
+  ProfileState& state = globalsOf(world()).profile;
+  // What is on disk is not what was handed over: the next save writes again.
+  state.written.clear();
+  if (state.toldNotSaved) return;
+  state.toldNotSaved = true;
+  if (Dialogs* dialogs = world().services().dialogs) dialogs->message(kProfileNotSavedMessage);
 }
 
 LevelProgress* currentLevelRecord(World& world) {
@@ -189,6 +237,10 @@ bool recordAttemptEnd(World& world, double progress, bool completed) {
   bool beaten = progress > best + kBestEpsilon;
   if (beaten) {
     best = progress;
+    saveBestReplay(world, completed);
+  } else if (progress > 0 && progress >= best - kBestEpsilon && bestReplayLost(world, practice)) {
+    // A best reached before replays were kept, or whose file was lost or damaged: an attempt
+    // that matches it gives the level its replay back.
     saveBestReplay(world, completed);
   }
   if (completed) {
@@ -284,6 +336,7 @@ void O_RECORD_NUEVO::onDraw(Renderer& r) {
 void registerProgressKinds(KindRegistry& kinds) {
   kinds.add<O_INTENTO>();
   kinds.add<O_RECORD_NUEVO>();
+  kinds.add<O_AVISO_PERFIL>();
 }
 
 }  // namespace voltea

@@ -74,6 +74,26 @@ class O_RECORD_NUEVO : public Instance {
   double timer = 0;
 };
 
+// Said once a launch when the profile could not be written (a full or read-only disk).
+inline constexpr const char* kProfileNotSavedMessage = "No se pudo guardar tu progreso: revisa el espacio libre del disco";
+
+// Waits, invisible, for word of the profile write it came with: a failed one is told to the
+// player (once a launch) and written again at the next save. Gone after a few seconds.
+// Word of a checkpoint's file it hears while nobody else listens (the checkpoints' button is
+// gone while the game is paused) it hands on once the button is back.
+class O_AVISO_PERFIL : public Instance {
+  VOLTEA_KIND(O_AVISO_PERFIL, 1085)
+ public:
+  O_AVISO_PERFIL() { visible = false; }
+  void fields(FieldVisitor& v) override;
+  void onStep() override;
+  void onWriteFailed(const std::string& file) override;
+
+ private:
+  double frames_ = 0;
+  std::string unheard_;  // files whose failure nobody else heard, one a line
+};
+
 void registerProgressKinds(KindRegistry& kinds);
 
 }  // namespace voltea

@@ -66,6 +66,7 @@ struct ProfileState {
   std::string written;  // the bytes last handed to the disk: an unchanged profile is not written again
   std::optional<UserLevelKey> currentUser;  // the user level being played
   int currentBuiltIn = 0;                   // the built-in level being played
+  bool toldNotSaved = false;                // a failed write has been told this launch
 };
 
 std::string encodeProfile(const PlayerProfile& profile);

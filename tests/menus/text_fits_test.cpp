@@ -1,6 +1,8 @@
 // Every text of every screen, measured with the window's font, stands whole inside the screen
 // and either wholly inside a button or panel or clear of it; no two texts run into each other.
 #include "menu_fixture.h"
+#include "editor/name_dialog.h"
+#include "online/level_list_controls.h"
 #include "menus/credits.h"
 #include "menus/screen_map.h"
 #include "platform/engine/art_canvas.h"
@@ -219,6 +221,61 @@ TEST_F(TextFits, DialogsWrapTheirTextInsideThePanel) {
       EXPECT_GE(d.field.top, textBottom);
       EXPECT_LE(d.field.bottom, d.buttons[0].top);
     }
+  }
+}
+
+// The recent list's entries with the widest names and authors the server takes, verified or
+// not, with their ids.
+TEST_F(TextFits, TheWidestOnlineEntryFitsItsRow) {
+  MenuGame g("roo_online_levels");
+  g->step(2);
+  std::vector<ListEntry> items = {{"123456", "WWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMM", true},
+                                  {"7", "WWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMM", false},
+                                  {"8", "a", "b", true}};
+  buildList(g->world(), items, 70, true);
+  g->step();
+  ASSERT_EQ(g->count("obj_nivelJugable"), 3);
+  for (const std::string& f : drawAndCheck(g)) ADD_FAILURE() << f;
+}
+
+// The editor's name field: the widest name it takes stays inside its white box.
+TEST_F(TextFits, TheWidestLevelNameFitsTheSaveDialogsField) {
+  struct Boxes final : Renderer {
+    explicit Boxes(SdlText& font) : font(font) {}
+    SdlText& font;
+    std::vector<Rect> boxes;
+    std::vector<Rect> texts;
+    void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+    void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
+      double w = textWidth(text, style.size);
+      double left = style.align == TextAlign::Center ? x - w / 2 : x;
+      texts.push_back(Rect{left, y, left + w, y + style.size});
+    }
+    void drawRect(double, double, double, double, Color, double, bool) override {}
+    void drawRoundRect(double x1, double y1, double x2, double y2, double, Color, double, bool) override {
+      boxes.push_back(Rect{x1, y1, x2, y2});
+    }
+    void drawLine(double, double, double, double, double, Color, double) override {}
+    void drawEllipse(double, double, double, double, Color, double, bool) override {}
+    double textWidth(std::string_view line, int size) const override { return font.lineWidth(line, size); }
+  };
+  MenuGame g("room_builder");
+  g->step(2);
+  auto* save = g->world().first<obj_jugar_e>();
+  ASSERT_NE(save, nullptr);
+  save->openDialog();
+  g->step(2);
+  auto* field = g->world().first<obj_levelname>();
+  ASSERT_NE(field, nullptr);
+  for (const char* name : {"WWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMMMMM", "a"}) {
+    field->text = name;
+    Boxes r(*font_);
+    field->onDraw(r);
+    // The panel, its edge, then the field's own box; the title, then the name.
+    ASSERT_EQ(r.boxes.size(), 3u);
+    ASSERT_EQ(r.texts.size(), 2u);
+    EXPECT_TRUE(inside(r.texts[1], r.boxes[2])) << name;
+    EXPECT_TRUE(inside(r.boxes[2], r.boxes[0])) << name;
   }
 }
 

@@ -220,7 +220,9 @@ TEST(Accounts, AServerOutOfReachIsNoEndedSessionAndCanBeAskedAgain) {
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->unreachable());
   EXPECT_FALSE(button->confirmed());
-  EXPECT_TRUE(drawn(g->world(), "Sin conexión: pulsa para reintentar"));
+  // Too long for one line over the button: two.
+  EXPECT_TRUE(drawn(g->world(), "Sin conexión:"));
+  EXPECT_TRUE(drawn(g->world(), "pulsa para reintentar"));
   EXPECT_TRUE(g->events("message").empty());
   EXPECT_EQ(g.globals().loggin, 0);
   EXPECT_EQ(loginState(), before);

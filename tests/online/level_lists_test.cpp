@@ -132,6 +132,12 @@ TEST(OnlineLists, RecordsEndWithABar) {
     size_t records;
   } cases[] = {{"", 0}, {"-1", 0}, {"1:a:b|", 1}, {"1:a:b|2:c:d|tail", 2}, {"1:a:b|2:c:d|\n3:e:f|", 2}};
   for (const Case& c : cases) EXPECT_EQ(listRecords(c.body).size(), c.records) << c.body;
+  // A flood of records (a hostile or broken server) is cut at the cap, the first kept.
+  std::string flood;
+  for (int i = 0; i < 200000; ++i) flood += std::to_string(i) + ":n:a|";
+  auto kept = listRecords(flood);
+  ASSERT_EQ(kept.size(), kMaxListRecords);
+  EXPECT_EQ(kept.front(), "0:n:a");
   ListEntry e = entryOfRecord("12:Mi nivel:Ana");
   EXPECT_EQ(e.id, "12");
   EXPECT_EQ(e.name, "Mi nivel");

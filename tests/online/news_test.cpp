@@ -95,6 +95,46 @@ TEST(News, LongNewsWrapsBetweenWordsAndShrinksToStayOnTheBoard) {
   }
 }
 
+// The largest news the server takes (a megabyte): laid out once, from its first kilobytes,
+// not again every frame.
+TEST(News, AHugeNewsTextIsLaidOutOnceFromWhatTheBoardCanShow) {
+  struct Counting final : Renderer {
+    mutable int measured = 0;
+    std::vector<std::string> lines;
+    void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+    void drawText(double, double, std::string_view text, const TextStyle&) override { lines.emplace_back(text); }
+    void drawRect(double, double, double, double, Color, double, bool) override {}
+    void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+    void drawLine(double, double, double, double, double, Color, double) override {}
+    void drawEllipse(double, double, double, double, Color, double, bool) override {}
+    double textWidth(std::string_view line, int size) const override {
+      ++measured;
+      return Renderer::textWidth(line, size);
+    }
+  };
+  std::string huge;
+  while (huge.size() < 1000 * 1000) huge += "Niveles nuevos cada semana, ñandú incluido. ";
+  ASSERT_TRUE(server().admin("set-news -", huge));
+  OnlineGame g;
+  g.open("roo_noticia");
+  g->step(2);
+  auto* news = g->world().first<obj_noticia>();
+  ASSERT_NE(news, nullptr);
+  EXPECT_LE(news->text().size(), obj_noticia::kMaxBytes + std::string("…").size());
+  EXPECT_EQ(huge.compare(0, 64, news->text(), 0, 64), 0);
+  Counting r;
+  news->onDraw(r);
+  EXPECT_GT(r.measured, 0);
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_NE(r.lines.back().find("…"), std::string::npos) << "the board is full";
+  int first = r.measured;
+  std::vector<std::string> shown = r.lines;
+  r.lines.clear();
+  for (int i = 0; i < 5; ++i) news->onDraw(r);
+  EXPECT_EQ(r.measured, first);
+  EXPECT_EQ(std::vector<std::string>(r.lines.begin(), r.lines.begin() + static_cast<long>(shown.size())), shown);
+}
+
 TEST(News, EmptyNewsSaySo) {
   ASSERT_TRUE(server().admin("set-news -", ""));
   OnlineGame g;

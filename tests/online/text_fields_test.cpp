@@ -1,12 +1,48 @@
 // The form fields as a keyboard drives them: scripted key events, repeats of a held key,
 // several strokes in one frame, Tab, Enter; Spanish letters; what the field shows.
 #include "editor/name_dialog.h"
+#include "online/account_button.h"
+#include "online/online_messages.h"
 #include "online/text_field.h"
 #include "online_fixture.h"
 #include "platform/headless/script.h"
+#include "platform/sdl/sdl_text.h"
 
 namespace voltea::test {
 namespace {
+
+// Measures text as the window does (its font) or by the renderers' estimate.
+struct FontMeasure final : Renderer {
+  explicit FontMeasure(bool useFont) : useFont(useFont) {}
+  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+  void drawText(double, double, std::string_view, const TextStyle&) override {}
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+  double textWidth(std::string_view line, int size) const override {
+    return useFont ? font.lineWidth(line, size) : Renderer::textWidth(line, size);
+  }
+  bool useFont;
+  mutable SdlText font;
+};
+
+// Keeps the box of each text drawn, measured with the window's font.
+struct TextBoxes final : Renderer {
+  std::vector<std::pair<std::string, Rect>> texts;
+  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
+  void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
+    double w = textWidth(text, style.size);
+    double left = style.align == TextAlign::Center ? x - w / 2 : style.align == TextAlign::Right ? x - w : x;
+    texts.emplace_back(std::string(text), Rect{left, y, left + w, y + style.size * 1.1});
+  }
+  void drawRect(double, double, double, double, Color, double, bool) override {}
+  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
+  void drawLine(double, double, double, double, double, Color, double) override {}
+  void drawEllipse(double, double, double, double, Color, double, bool) override {}
+  double textWidth(std::string_view line, int size) const override { return font.lineWidth(line, size); }
+  mutable SdlText font;
+};
 
 // Plays a script from the game's current state.
 void play(OnlineGame& g, const std::string& script) {
@@ -141,13 +177,75 @@ TEST(TextFields, TextAndPlaceholderAreReadableAndTheEndOfALongTextShows) {
   g.typeInto("obj_logName", name);
   auto* field = g->world().first<obj_logName>();
   EXPECT_EQ(field->text(), name);
-  std::string shown = field->shownText();
-  EXPECT_EQ(characterCount(shown), 24u);
-  EXPECT_EQ(shown.back(), 'Z');
+  FontMeasure estimate(/*font=*/false);
+  std::string shown = field->shownText(estimate);
+  EXPECT_LT(characterCount(shown), characterCount(name));
+  EXPECT_EQ(name.substr(name.size() - shown.size()), shown) << "the end shows, where typing goes";
   // The caret stands after the text while the field is selected.
   EXPECT_TRUE(drawn(g->world(), shown + "|"));
   g.typeInto("obj_logPassword", "ñu");
-  EXPECT_EQ(g->world().first<obj_logPassword>()->shownText(), "**");
+  EXPECT_EQ(g->world().first<obj_logPassword>()->shownText(estimate), "**");
+}
+
+// Measured with the window's font, wide letters and narrow ones, plain and masked: what a field
+// shows with its caret stays inside the box.
+TEST(TextFields, WhatAFieldShowsFitsItsBox) {
+  FontMeasure font(/*font=*/true);
+  ASSERT_TRUE(font.font.ok()) << font.font.error();
+  double room = TextField::kWidth - 2 * TextField::kTextInset;
+  for (const char* field : {"obj_logName", "obj_logPassword"}) {
+    for (const std::string& text : {std::string(30, 'W'), std::string(30, 'i'), std::string("ÑÑÑÑÑÑÑÑÑÑMMMMMMMMMMMMMMMMMM")}) {
+      SCOPED_TRACE(std::string(field) + ": " + text);
+      OnlineGame g(/*online=*/false);
+      g.open("roo_login");
+      g.typeInto(field, text);
+      const auto* f = static_cast<const TextField*>(g->first(field));
+      ASSERT_NE(f, nullptr);
+      std::string shown = f->shownText(font);
+      EXPECT_FALSE(shown.empty());
+      EXPECT_LE(font.textWidth(shown + "|", TextField::kTextSize), room);
+    }
+  }
+}
+
+// The account button shows the linked name over itself: the widest name the server takes
+// stays on the screen and clear of the title.
+TEST(TextFields, TheWidestLinkedNameStaysOnTheScreen) {
+  OnlineGame g;
+  std::string user = OnlineGame::uniqueName("WWWWWWWWWWWW");
+  ASSERT_LE(characterCount(user), 20u);
+  g.registerAndLogIn(user, "pw");
+  g->stepUntil([&] { return g.globals().loggin == 1; }, 10);
+  ASSERT_EQ(g.globals().loggin, 1);
+  auto* button = g->world().first<obj_bn_loged>();
+  ASSERT_NE(button, nullptr);
+  TextBoxes r;
+  ASSERT_TRUE(r.font.ok()) << r.font.error();
+  button->onDraw(r);
+  ASSERT_EQ(r.texts.size(), 1u);
+  const Rect& box = r.texts[0].second;
+  EXPECT_EQ(r.texts[0].first, user) << "it fits whole at a smaller size";
+  EXPECT_LE(box.right, kScreenWidth);
+  EXPECT_GE(box.left, 660) << "clear of the title";
+  // The server out of reach: the retry hint, on the screen too.
+  Http* http = g->world().services().http;
+  g->world().services().http = nullptr;
+  g.open("MENU_01");
+  g->world().services().http = http;
+  button = g->world().first<obj_bn_loged>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->unreachable());
+  TextBoxes retry;
+  button->onDraw(retry);
+  ASSERT_FALSE(retry.texts.empty());
+  std::string said;
+  for (const auto& [text, b] : retry.texts) {
+    said += text + " ";
+    EXPECT_LE(b.right, kScreenWidth) << text;
+    EXPECT_GE(b.left, 660) << text;
+    EXPECT_GE(b.top, 0) << text;
+  }
+  EXPECT_EQ(said, std::string(messages::kRetryCheck) + " ");
 }
 
 TEST(TextFields, ANameWithSpanishLettersIsRegisteredAndShown) {

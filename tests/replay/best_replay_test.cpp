@@ -3,6 +3,10 @@
 // next attempt and can be watched from the level select without counting as an attempt.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "../support/temp_dir.h"
 #include "menus/level_select.h"
 #include "platform/engine/world.h"
@@ -99,6 +103,38 @@ TEST_F(BestReplays, EachBetterAttemptReplacesTheBestOfItsModeAndPlaysBackToItsEn
   EXPECT_EQ(best(false), won);
 }
 
+// A best kept without its replay (a profile from before replays, a file lost or damaged):
+// the next attempt that matches that best gives the level its replay back.
+TEST_F(BestReplays, AttemptMatchingABestWithoutItsReplayWritesIt) {
+  const std::string file = dir_.path() + "/" + bestReplayFileOfBuiltIn(1, false);
+  for (std::string damage : {"", "voltea-replay 1\ngame", "voltea-replay\n", "\x01\x02garbage"}) {
+    SCOPED_TRACE("damage: '" + damage + "'");
+    play(solved_->flips);
+    ASSERT_TRUE(best(false));
+    game_.reset();
+    if (damage.empty()) {
+      std::filesystem::remove(file);
+    } else {
+      std::ofstream(file, std::ios::trunc) << damage;
+    }
+    play(solved_->flips);
+    EXPECT_EQ(builtInLevelProgress(game_->world(), 1).bestNormal, 1.0);
+    auto back = best(false);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->finishFrame, solved_->finishFrame);
+  }
+  // A readable best is left alone by an attempt that only matches it, and so is one of a
+  // later version of the game.
+  for (bool newer : {false, true}) {
+    game_.reset();
+    if (newer) std::ofstream(file, std::ios::trunc) << "voltea-replay 99\nwhat a later game writes\n";
+    auto before = std::filesystem::last_write_time(file);
+    play(solved_->flips);
+    best(false);
+    EXPECT_EQ(std::filesystem::last_write_time(file), before) << (newer ? "later version" : "readable");
+  }
+}
+
 TEST_F(BestReplays, GhostFollowsTheBestAttemptUnlessSwitchedOffOrLowDetail) {
   play(solved_->flips);
   ASSERT_TRUE(best(false));
@@ -153,6 +189,32 @@ TEST_F(BestReplays, GhostFollowsTheBestAttemptUnlessSwitchedOffOrLowDetail) {
   }
 }
 
+// A best flown at 30 fps races a 60 fps attempt at its own pace: after frame 2k the ghost is
+// where it was after frame k at 30 fps.
+TEST_F(BestReplays, GhostOfTheOtherFrameRateKeepsTime) {
+  play(solved_->flips);
+  auto ghostYs = [&](double fps, int frames) {
+    HeadlessGame& g = launch("R_NIVEL_01");
+    g.globals().nivelentra = g.globals().levelxd = 1;
+    g.globals().fraps = fps;
+    std::vector<double> ys;
+    for (int f = 1; f <= frames && g.count("P_MUERTE") == 0; ++f) {
+      g.step();
+      Instance* ghost = g.first("O_FANTASMA");
+      ys.push_back(ghost && ghost->visible ? ghost->y : -1);
+    }
+    EXPECT_EQ(g.world().frameRate(), fps);
+    return ys;
+  };
+  std::vector<double> at30 = ghostYs(30, 300), at60 = ghostYs(60, 600);
+  std::set<double> heights;
+  for (size_t k = 1; 2 * k <= at60.size() && k <= at30.size(); ++k) {
+    ASSERT_EQ(at60[2 * k - 1], at30[k - 1]) << "frame " << 2 * k << " at 60 fps";
+    heights.insert(at30[k - 1]);
+  }
+  EXPECT_GT(heights.size(), 10u) << "the ghost flew, not only waited on the floor";
+}
+
 TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {
   HeadlessGame& menu = launch("MENU_LVS");
   menu.globals().nivelmira = 1;
@@ -189,6 +251,56 @@ TEST_F(BestReplays, LevelSelectWatchesTheBestRunWithoutCountingAnAttempt) {
   EXPECT_FALSE(h.world().hasInputFilter());
   // Nothing to watch on a level never played.
   EXPECT_FALSE(watchBuiltInLevel(h.world(), 2));
+}
+
+// A best run that died is shown to the end of its explosion, however long after its last
+// input.
+TEST_F(BestReplays, WatchingARunThatDiedShowsItsWholeDeath) {
+  play({});
+  auto died = best(false);
+  ASSERT_TRUE(died);
+  ASSERT_TRUE(died->events.empty());
+  int64_t attempts = builtInLevelProgress(game_->world(), 1).attempts;
+  HeadlessGame& g = launch("MENU_LVS");
+  g.globals().nivelmira = 1;
+  g.step(2);
+  ASSERT_TRUE(watchBuiltInLevel(g.world(), 1));
+  bool sawDeath = false, exploding = false;
+  ASSERT_TRUE(g.stepUntil(
+      [&] {
+        if (g.world().roomName() == "MENU_LVS") return true;
+        exploding = g.count("P_MUERTE") > 0;
+        sawDeath = sawDeath || exploding;
+        return false;
+      },
+      1000));
+  EXPECT_TRUE(sawDeath);
+  EXPECT_FALSE(exploding) << "cut in the middle of its explosion";
+  EXPECT_EQ(builtInLevelProgress(g.world(), 1).attempts, attempts) << "no attempt of the player's";
+}
+
+// The watched run plays with its own icon and frame rate; the profile saved meanwhile (the
+// completion screen saves it) keeps the player's.
+TEST_F(BestReplays, WatchingARunKeepsThePlayersIconAndFrameRateInTheProfile) {
+  play(solved_->flips);
+  ASSERT_EQ(best(false)->icon, 1);
+  HeadlessGame& g = launch("MENU_LVS");
+  g.globals().nivelmira = 1;
+  g.globals().player = 4;
+  g.globals().fraps = 60;
+  g.world().setFrameRate(60);  // as the last level played left it
+  saveProfile(g.world());
+  g.step(2);
+  ASSERT_TRUE(watchBuiltInLevel(g.world(), 1));
+  g.step(2);
+  ASSERT_EQ(g.world().roomName(), "R_NIVEL_01");
+  ASSERT_TRUE(g.stepUntil([&] { return g.world().roomName() == "MENU_LVS"; }, 1000));
+  g.step(2);
+  EXPECT_EQ(g.globals().player, 4);
+  EXPECT_EQ(g.world().frameRate(), 60) << "the menus run on as before, not at the replay's rate";
+  HeadlessGame& next = launch("MENU_01");
+  EXPECT_EQ(next.globals().player, 4);
+  EXPECT_EQ(next.globals().fraps, 60);
 }
 
 // Flips whenever the ball nears an edge of the room: an open level's winning input.

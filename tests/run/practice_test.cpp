@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "run/practice.h"
+#include "run/progress.h"
 
 namespace voltea::testing {
 namespace {
@@ -247,6 +248,32 @@ TEST_F(PracticeTest, ACheckpointThatCannotBeWrittenIsUndoneAndTheOlderOneKept) {
   dieAndComeBack();
   EXPECT_EQ(g().save, 2) << "back to the checkpoint that exists, not the level start";
   EXPECT_EQ(game->events("room").back()["how"], "restore");
+  world().services().files = &game->files();
+}
+
+// The profile's watcher may be the only one listening while the game is paused (a profile
+// saved then, by a full-screen toggle): a checkpoint's failure it hears still reaches the
+// checkpoints once play resumes.
+TEST_F(PracticeTest, ACheckpointFailureHeardWhilePausedStillUndoesTheCheckpoint) {
+  enterLevel(1, 1);
+  FullDisk disk(game->files());
+  world().services().files = &disk;
+  tapKey(Key::Z);
+  game->step(5);
+  ASSERT_EQ(g().save, 2);
+  disk.full = true;
+  disk.late = true;
+  tapKey(Key::Z);
+  tapKey(Key::Escape);
+  ASSERT_EQ(count("O_SAVE_MAS"), 0) << "paused";
+  world().create<O_AVISO_PERFIL>(-256, -256);
+  disk.late = false;
+  game->step(2);
+  tapKey(Key::Enter);
+  game->step();
+  EXPECT_EQ(g().save, 2);
+  EXPECT_EQ(count("O_DIAMANTE"), 1);
+  EXPECT_EQ(messages(kCheckpointNotSaved), 1);
   world().services().files = &game->files();
 }
 

@@ -261,5 +261,47 @@ TEST_F(Launches, NothingIsWrittenWhileTheBallFlies) {
   EXPECT_TRUE(game->events("snapshot_write").empty());
 }
 
+// A disk that takes no more (full, or mounted read-only): writes queued at once, their failure
+// reported a frame later, as the data folder's writer does.
+class RefusingDisk final : public Files {
+ public:
+  explicit RefusingDisk(Files& inner) : inner_(inner) {}
+  bool full = true;
+  bool exists(const std::string& n) const override { return inner_.exists(n); }
+  std::optional<std::string> read(const std::string& n) const override { return inner_.read(n); }
+  bool write(const std::string& n, std::string_view b) override { return !full && inner_.write(n, b); }
+  bool replaceInBackground(const std::string& n, std::string b) override {
+    if (!full) return inner_.replaceInBackground(n, std::move(b));
+    failed_.push_back(n);
+    return true;
+  }
+  std::vector<std::string> takeFailedBackgroundWrites() override { return std::exchange(failed_, {}); }
+  bool remove(const std::string& n) override { return inner_.remove(n); }
+  std::vector<std::string> list(const std::string& sub = "") const override { return inner_.list(sub); }
+
+ private:
+  Files& inner_;
+  std::vector<std::string> failed_;
+};
+
+TEST_F(Launches, AProfileThatCannotBeWrittenIsToldOnceAndWrittenOnceThereIsRoom) {
+  enterLevel1();
+  RefusingDisk disk(game->files());
+  game->world().services().files = &disk;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    game->step(20);
+    killBall();
+    ASSERT_TRUE(game->stepUntil([&] { return game->count("P_MUERTE") == 0; }, 200));
+  }
+  EXPECT_EQ(messages(kProfileNotSavedMessage), 1) << "told once, not at every death";
+  EXPECT_FALSE(game->files().exists(kProfileFile));
+  // Room again: the same profile is written, though nothing in it changed since.
+  disk.full = false;
+  saveProfile(game->world());
+  game->world().services().files = &game->files();
+  std::string record = "level 1 " + std::to_string(builtInLevelProgress(game->world(), 1).attempts) + " ";
+  EXPECT_NE(profileText().find(record), std::string::npos) << profileText();
+}
+
 }  // namespace
 }  // namespace voltea::testing

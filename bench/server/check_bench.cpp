@@ -84,6 +84,7 @@ struct LoadedServer {
     options.hashCost = HashCost::Minimal;
     options.accessLog = false;
     options.checkThreads = 4;
+    options.checkLimits.idleOnly = true;  // as the server's command line has it
     options.requestTimeout = std::chrono::milliseconds(60000);
     server = std::make_unique<HttpServer>(options, log);
     server->start();

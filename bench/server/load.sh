@@ -113,6 +113,12 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # The disk under the SQLite files (none on tmpfs): writes, their milliseconds, flushes, theirs.
 disk=$(basename "$(df --output=source "$db_dir" | tail -1)")
 disk_stats() { awk -v d="$disk" '$3 == d {print $8, $11, ($19 == "" ? 0 : $19), ($20 == "" ? 0 : $20); f = 1} END {if (!f) print "0 0 0 0"}' /proc/diskstats; }
+# Samples disk_stats every 0.1 s into FILE until killed.
+sample_disk() { while :; do disk_stats; sleep 0.1; done >"$1"; }
+# The worst 0.1 s of a sample_disk file: the most milliseconds per write in one interval.
+worst_disk() {
+  awk 'NR > 1 && $1 > w {v = ($2 - t) / ($1 - w); if (v > m) m = v} {w = $1; t = $2} END {if (m == "") printf "-"; else printf "%.1f", m}' "$1"
+}
 # Milliseconds per write and per flush between two disk_stats lines ("-" when there were none).
 disk_latency() {
   awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " "); w = y[1] - x[1]; f = y[3] - x[3]
@@ -183,8 +189,10 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
   local backend=$1 name=$2 target=$3 conns=$4 script=${5:-$here/report.lua} before after line cores
   shift 4
   [ $# -eq 0 ] || shift
-  local db_before db_after db_cores disk_before disk_after
+  local db_before db_after db_cores disk_before disk_after sampler
   disk_before=$(disk_stats)
+  sample_disk "$work/disk.samples" &
+  sampler=$!
   before=$(cpu_ticks "$pid")
   db_before=$(db_ticks)
   line=$(taskset -c "$wrk_cpus" wrk -t "$((wrk_count < conns ? wrk_count : conns))" -c "$conns" -d "${seconds}s" \
@@ -192,15 +200,17 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
   after=$(cpu_ticks "$pid")
   db_after=$(db_ticks)
   disk_after=$(disk_stats)
+  kill "$sampler"
+  wait "$sampler" 2>/dev/null || true
   cores=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   db_cores=$(awk -v t=$((db_after - db_before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   eval "local ${line#RESULT }"
   [ "$errors" -eq 0 ] || echo "$backend $name $conns" >>"$work/with-errors"
-  printf '%-9s %-22s %5d %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s\n' "$backend" "$name" "$conns" "$rps" "$p50" \
+  printf '%-9s %-22s %5d %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s\n' "$backend" "$name" "$conns" "$rps" "$p50" \
     "$p99" "$p999" "$max" "$errors" "$cores" "$db_cores" \
     "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')" \
     "$(awk -v r="$rps" -v c="$cores" -v d="$db_cores" 'BEGIN {printf "%.0f", (r > 0 ? (c + d) * 1e6 / r : 0)}')" \
-    $(disk_latency "$disk_before" "$disk_after")
+    $(disk_latency "$disk_before" "$disk_after") "$(worst_disk "$work/disk.samples")"
 }
 
 # Keeps $checks uploads with a winning run going for SECONDS in the background (checks_pid).
@@ -268,9 +278,10 @@ pg_database() {  # SIZE: a fresh database on the throwaway cluster
 if [ -z "${VOLTEA_LOAD_INNER:-}" ]; then
   echo "voltea-server load, $(date -u +%FT%TZ), $cpus CPUs usable ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
   echo "server on CPUs $server_cpus (${server_args:-default threads}${access_log:+, no access log}), wrk $wrk_count threads on CPUs $wrk_cpus, ${seconds}s per run"
-  printf '%-9s %-22s %5s %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
-    'p99.9 ms' 'max ms' errors cores 'db' 'req/s/core' 'us/req' 'disk' 'flush'
-  echo "(disk, flush: the milliseconds per write and per flush of the disk under the database, ${disk}, during the run; $(uptime | sed 's/.*load/load/'))"
+  printf '%-9s %-22s %5s %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
+    'p99.9 ms' 'max ms' errors cores 'db' 'req/s/core' 'us/req' 'disk' 'flush' 'worst'
+  echo "(disk, flush: the milliseconds per write and per flush of the disk under the database, ${disk}, during the run;"
+  echo " worst: per write in its worst 0.1 s; $(uptime | sed 's/.*load/load/'))"
 fi
 for backend in $backends; do
   case $backend in

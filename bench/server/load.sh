@@ -119,6 +119,22 @@ sample_disk() { while :; do disk_stats; sleep 0.1; done >"$1"; }
 worst_disk() {
   awk 'NR > 1 && $1 > w {v = ($2 - t) / ($1 - w); if (v > m) m = v} {w = $1; t = $2} END {if (m == "") printf "-"; else printf "%.1f", m}' "$1"
 }
+# Until killed, ten times a second: one 8 KB write with O_DSYNC to a file beside the database,
+# its milliseconds a line (the disk's own sync time beside an upload run; dd's start included).
+probe_sync() {
+  local t0 t1
+  while :; do
+    t0=${EPOCHREALTIME/./}
+    dd if=/dev/zero of="$db_dir/sync.probe" bs=8k count=1 oflag=dsync conv=notrunc status=none
+    t1=${EPOCHREALTIME/./}
+    echo $(((t1 - t0) / 1000))
+    sleep 0.1
+  done >"$1"
+}
+# "p50/max" of probe_sync's file.
+probe_summary() {
+  sort -n "$1" | awk '{v[NR] = $1} END {if (NR == 0) printf "-"; else printf "%d/%d", v[int((NR + 1) / 2)], v[NR]}'
+}
 # Milliseconds per write and per flush between two disk_stats lines ("-" when there were none).
 disk_latency() {
   awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " "); w = y[1] - x[1]; f = y[3] - x[3]
@@ -189,10 +205,14 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
   local backend=$1 name=$2 target=$3 conns=$4 script=${5:-$here/report.lua} before after line cores
   shift 4
   [ $# -eq 0 ] || shift
-  local db_before db_after db_cores disk_before disk_after sampler
+  local db_before db_after db_cores disk_before disk_after sampler prober= probed=-
   disk_before=$(disk_stats)
   sample_disk "$work/disk.samples" &
   sampler=$!
+  if [ "$script" = "$here/upload.lua" ] && [ "$disk" != tmpfs ]; then
+    probe_sync "$work/sync.samples" &
+    prober=$!
+  fi
   before=$(cpu_ticks "$pid")
   db_before=$(db_ticks)
   line=$(taskset -c "$wrk_cpus" wrk -t "$((wrk_count < conns ? wrk_count : conns))" -c "$conns" -d "${seconds}s" \
@@ -202,15 +222,20 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
   disk_after=$(disk_stats)
   kill "$sampler"
   wait "$sampler" 2>/dev/null || true
+  if [ -n "$prober" ]; then
+    kill "$prober"
+    wait "$prober" 2>/dev/null || true
+    probed=$(probe_summary "$work/sync.samples")
+  fi
   cores=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   db_cores=$(awk -v t=$((db_after - db_before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   eval "local ${line#RESULT }"
   [ "$errors" -eq 0 ] || echo "$backend $name $conns" >>"$work/with-errors"
-  printf '%-9s %-22s %5d %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s\n' "$backend" "$name" "$conns" "$rps" "$p50" \
+  printf '%-9s %-22s %5d %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s %9s\n' "$backend" "$name" "$conns" "$rps" "$p50" \
     "$p99" "$p999" "$max" "$errors" "$cores" "$db_cores" \
     "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')" \
     "$(awk -v r="$rps" -v c="$cores" -v d="$db_cores" 'BEGIN {printf "%.0f", (r > 0 ? (c + d) * 1e6 / r : 0)}')" \
-    $(disk_latency "$disk_before" "$disk_after") "$(worst_disk "$work/disk.samples")"
+    $(disk_latency "$disk_before" "$disk_after") "$(worst_disk "$work/disk.samples")" "$probed"
 }
 
 # Keeps $checks uploads with a winning run going for SECONDS in the background (checks_pid).
@@ -278,10 +303,11 @@ pg_database() {  # SIZE: a fresh database on the throwaway cluster
 if [ -z "${VOLTEA_LOAD_INNER:-}" ]; then
   echo "voltea-server load, $(date -u +%FT%TZ), $cpus CPUs usable ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
   echo "server on CPUs $server_cpus (${server_args:-default threads}${access_log:+, no access log}), wrk $wrk_count threads on CPUs $wrk_cpus, ${seconds}s per run"
-  printf '%-9s %-22s %5s %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
-    'p99.9 ms' 'max ms' errors cores 'db' 'req/s/core' 'us/req' 'disk' 'flush' 'worst'
+  printf '%-9s %-22s %5s %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s %9s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
+    'p99.9 ms' 'max ms' errors cores 'db' 'req/s/core' 'us/req' 'disk' 'flush' 'worst' 'lone sync'
   echo "(disk, flush: the milliseconds per write and per flush of the disk under the database, ${disk}, during the run;"
-  echo " worst: per write in its worst 0.1 s; $(uptime | sed 's/.*load/load/'))"
+  echo " worst: per write in its worst 0.1 s; lone sync: p50/max ms of an 8 KB O_DSYNC write beside"
+  echo " each upload run, ten a second; $(uptime | sed 's/.*load/load/'))"
 fi
 for backend in $backends; do
   case $backend in

@@ -125,7 +125,7 @@ probe_sync() {
   local t0 t1
   while :; do
     t0=${EPOCHREALTIME/./}
-    dd if=/dev/zero of="$db_dir/sync.probe" bs=8k count=1 oflag=dsync conv=notrunc status=none
+    dd if=/dev/zero of="$db_dir/sync.probe" bs=8k count=1 oflag=dsync conv=notrunc status=none 2>/dev/null
     t1=${EPOCHREALTIME/./}
     echo $(((t1 - t0) / 1000))
     sleep 0.1

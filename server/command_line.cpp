@@ -57,6 +57,7 @@ struct Parsed {
   bool noAccessLog = false;
   bool noCache = false;
   int checkCpuMs = 1000;
+  std::string checkPriority = "idle";
   std::vector<std::string> admin;  // COMMAND [ARGUMENT...]
 };
 
@@ -85,6 +86,9 @@ void describe(CLI::App& app, CLI::App*& admin, Parsed& p) {
   app.add_option("--check-queue", s.checkQueue,
                  "winning runs waiting to be played before such uploads answer 503 (default 8)")
       ->type_name("N")->check(range(std::size_t{1}, std::size_t{100000}));
+  app.add_option("--check-priority", p.checkPriority,
+                 "idle (default: checks use only CPU time nothing else wants) or low (nice 10)")
+      ->type_name("P")->check(CLI::IsMember({"idle", "low"}).description(""));
   app.add_option("--check-cpu-ms", p.checkCpuMs, "CPU time a winning run may take to play (default 1000)")
       ->type_name("MS")->check(range(1, 600000));
   app.add_option("--max-connections", s.maxConnections,
@@ -180,6 +184,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                               : HashCost::Interactive;
   line.serve.cache = !p.noCache;
   line.serve.checkLimits.cpuSeconds = p.checkCpuMs / 1000.0;
+  line.serve.checkLimits.idleOnly = p.checkPriority == "idle";
   if (p.noAccessLog || p.accessLog == "off") {
     line.serve.accessLog = false;
   } else if (!p.accessLog.empty()) {

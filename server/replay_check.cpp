@@ -1,5 +1,6 @@
 #include "replay_check.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,13 +41,16 @@ ReplayCheck verdict(ReplayVerdict v, std::string why, std::int64_t frames = 0) {
   return c;
 }
 
-// Checks yield the CPU to the threads answering requests: on Linux a thread's nice value is
-// its own.
-void lowerThisThreadOnce() {
+// Checks yield the CPU to the threads answering requests: on Linux a thread's nice value and
+// policy are its own. A lower weight alone still let a check run on for milliseconds before a
+// woken I/O thread got its CPU (p99 of cached answers 5 to 8 ms beside 4 checks, 1 ms idle).
+void lowerThisThreadOnce(bool idleOnly) {
   thread_local bool lowered = false;
   if (lowered) return;
   lowered = true;
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+  sched_param none{};
+  if (idleOnly) sched_setscheduler(0, SCHED_IDLE, &none);  // refused: nice 10 stays
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ const char* verdictName(ReplayVerdict v) {
 }
 
 ReplayCheck ReplayChecker::check(std::string_view level, std::string_view replayBase64) {
-  lowerThisThreadOnce();
+  lowerThisThreadOnce(limits_.idleOnly);
   const double started = threadCpuSeconds();
   ReplayCheck result = [&]() -> ReplayCheck {
     if (replayBase64.size() > (limits_.maxBytes + 2) / 3 * 4) return verdict(ReplayVerdict::Unreadable, "too big");

@@ -17,6 +17,11 @@ struct CheckLimits {
   std::size_t maxBytes = 1 << 20;  // the replay file, before its Base64
   double marginSeconds = 10;       // frames allowed beyond the level's length at its slowest
   double cpuSeconds = 1;           // of the checking thread, per check
+  // On: a check runs only on a CPU that nothing else wants (SCHED_IDLE), so that answers never
+  // wait behind one; on a machine busy with other work checks may then wait long enough for
+  // their uploads to answer 503. Off: nice 10, a smaller share but never none (what tests and
+  // embedders get unless they ask; the server's command line turns it on).
+  bool idleOnly = false;
 };
 
 enum class ReplayVerdict {

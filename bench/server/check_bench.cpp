@@ -14,13 +14,9 @@
 #include <vector>
 
 #include "http_server.h"
-#include "replay/replay_file.h"
-#include "replay/replay_run.h"
 #include "replay_check.h"
-#include "shell/headless_game.h"
-#include "storage/level_file.h"
 #include "storage/level_line.h"
-#include "storage/transport.h"
+#include "typical_level.h"
 
 namespace {
 
@@ -30,41 +26,8 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-struct TypicalLevel {
-  std::string transport;
-  Replay replay;
-};
-
-// 27,000 pixels at the start speed (7.5 a frame at 60 fps) is 60 seconds.
-const TypicalLevel& typicalLevel() {
-  static const TypicalLevel level = [] {
-    LevelDraft draft;
-    draft.width = 27000;
-    for (double x = 0; x < 27000; x += 150) draft.records.push_back({x, 400, 3, 1, 0, "obj_piso_01_e"});
-    for (double x = 600; x < 27000; x += 300) draft.records.push_back({x, 100, 1, 1, 0, "L_ENE_01"});
-    std::string plain = levelText(draft);
-    TypicalLevel t;
-    t.transport = transportForm(plain);
-    t.replay.fps = 60;
-    t.replay.levelHash = replayLevelHashOf(ReplayLevel::user(plain));
-    // Two taps that change nothing (the floor holds the ball) stand for the player's input.
-    for (std::int64_t f : {600, 1800}) {
-      ReplayEvent down;
-      down.frame = f;
-      down.key = Key::Enter;
-      ReplayEvent up = down;
-      up.frame = f + 1;
-      up.type = ReplayEvent::Type::KeyUp;
-      t.replay.events.push_back(down);
-      t.replay.events.push_back(up);
-    }
-    ReplayLimits limits;
-    limits.maxFrames = 10000;
-    t.replay.finishFrame = runReplay(HeadlessGame::sharedContent(), ReplayLevel::user(plain), t.replay, limits).finishFrame;
-    return t;
-  }();
-  return level;
-}
+using bench::typicalLevel;
+using bench::TypicalLevel;
 
 void BM_CheckTypicalLevel(benchmark::State& state) {
   const TypicalLevel& level = typicalLevel();
@@ -121,6 +84,7 @@ struct LoadedServer {
     options.hashCost = HashCost::Minimal;
     options.accessLog = false;
     options.checkThreads = 4;
+    options.checkLimits.idleOnly = true;  // as the server's command line has it
     options.requestTimeout = std::chrono::milliseconds(60000);
     server = std::make_unique<HttpServer>(options, log);
     server->start();
@@ -130,21 +94,14 @@ struct LoadedServer {
     auto comma = ids.find(',');
     std::string session = "&accountID=" + ids.substr(0, comma) + "&userId=" + ids.substr(comma + 1);
     const TypicalLevel& level = typicalLevel();
-    std::string encoded;
-    for (char c : level.transport) {
-      static const char* hex = "0123456789ABCDEF";
-      if (std::isalnum(static_cast<unsigned char>(c))) encoded += c;
-      else encoded += {'%', hex[(c >> 4) & 15], hex[c & 15]};
-    }
+    std::string encoded = bench::formEncoded(level.transport);
     for (int i = 0; i < 100; ++i)
       setup.send(http::verb::post, "/alv/subirlevel.php",
                  "levelname=Nivel" + std::to_string(i) + "&contenido=" + encoded + session + "&orvant=1&version=13");
     Replay cut = level.replay;
     cut.finishFrame -= 1;
     std::string upload = "levelname=Corto&contenido=" + encoded + session + "&orvant=1&version=13&replay=" +
-                         encodeLine(writeReplay(cut));
-    for (std::size_t i = 0; i < upload.size(); ++i)
-      if (upload[i] == '+') upload.replace(i, 1, "%2B");
+                         bench::formEncoded(encodeLine(writeReplay(cut)));
     for (int i = 0; i < checks; ++i)
       checkers.emplace_back([this, upload] {
         Client c(server->port());

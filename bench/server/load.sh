@@ -10,8 +10,13 @@
 #                             [--backends "sqlite postgres"] [--server-cores N] [--access-log]
 #                             [--server-args "--db-threads 8 ..."] [--search-sizes "5000 100000 1000000"]
 #                             [--no-uploads | --only-uploads] [--db-dir DIR] [--server-cpus LIST --wrk-cpus LIST]
+#                             [--server-log FILE] [--checks N]
 # --server-cpus and --wrk-cpus (taskset lists such as 9-12) place both explicitly, e.g. on a
 # machine whose other cores are busy with other work.
+# --checks keeps N uploads of a 60 s level with its winning run in the server all along the
+# recent list, download and login check runs (wrk, N connections): the server plays each run
+# before it stores the level, on --check-threads N unless --server-args says otherwise.
+# --server-log appends what the server wrote to its standard error to FILE.
 # --db-dir puts the SQLite files elsewhere (/dev/shm takes the disk's sync time out of uploads).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +34,8 @@ cached=1
 db_dir=
 server_cpus=
 wrk_cpus=
+server_log=
+checks=0
 args=("$@")
 while [ $# -gt 0 ]; do
   case $1 in
@@ -45,10 +52,17 @@ while [ $# -gt 0 ]; do
     --db-dir) db_dir=$2; shift 2 ;;
     --server-cpus) server_cpus=$2; shift 2 ;;
     --wrk-cpus) wrk_cpus=$2; shift 2 ;;
+    --server-log) server_log=$2; shift 2 ;;
+    --checks) checks=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
 populate=$(dirname "$server")/voltea-populate
+replay_form=$(dirname "$server")/voltea-replay-form
+if [ "$checks" -gt 0 ]; then
+  [ -x "$replay_form" ] || { echo "no $replay_form (built with the server when VOLTEA_BENCH is on)" >&2; exit 1; }
+  [[ $server_args == *--check-threads* ]] || server_args="$server_args --check-threads $checks"
+fi
 command -v wrk >/dev/null || { echo "wrk is missing (scripts/packages/server.txt)" >&2; exit 1; }
 [ -x "$server" ] || { echo "no server at $server (build it in Release, or give --server)" >&2; exit 1; }
 [ -z "$search_sizes" ] || [ -x "$populate" ] ||
@@ -96,6 +110,36 @@ cleanup() {
 trap cleanup EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The disk under the SQLite files (none on tmpfs): writes, their milliseconds, flushes, theirs.
+disk=$(basename "$(df --output=source "$db_dir" | tail -1)")
+disk_stats() { awk -v d="$disk" '$3 == d {print $8, $11, ($19 == "" ? 0 : $19), ($20 == "" ? 0 : $20); f = 1} END {if (!f) print "0 0 0 0"}' /proc/diskstats; }
+# Samples disk_stats every 0.1 s into FILE until killed.
+sample_disk() { while :; do disk_stats; sleep 0.1; done >"$1"; }
+# The worst 0.1 s of a sample_disk file: the most milliseconds per write in one interval.
+worst_disk() {
+  awk 'NR > 1 && $1 > w {v = ($2 - t) / ($1 - w); if (v > m) m = v} {w = $1; t = $2} END {if (m == "") printf "-"; else printf "%.1f", m}' "$1"
+}
+# Until killed, ten times a second: one 8 KB write with O_DSYNC to a file beside the database,
+# its milliseconds a line (the disk's own sync time beside an upload run; dd's start included).
+probe_sync() {
+  local t0 t1
+  while :; do
+    t0=${EPOCHREALTIME/./}
+    dd if=/dev/zero of="$db_dir/sync.probe" bs=8k count=1 oflag=dsync conv=notrunc status=none 2>/dev/null
+    t1=${EPOCHREALTIME/./}
+    echo $(((t1 - t0) / 1000))
+    sleep 0.1
+  done >"$1"
+}
+# "p50/max" of probe_sync's file.
+probe_summary() {
+  sort -n "$1" | awk '{v[NR] = $1} END {if (NR == 0) printf "-"; else printf "%d/%d", v[int((NR + 1) / 2)], v[NR]}'
+}
+# Milliseconds per write and per flush between two disk_stats lines ("-" when there were none).
+disk_latency() {
+  awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " "); w = y[1] - x[1]; f = y[3] - x[3]
+    printf "%s %s", (w > 0 ? sprintf("%.2f", (y[2] - x[2]) / w) : "-"), (f > 0 ? sprintf("%.2f", (y[4] - x[4]) / f) : "-")}'
+}
 # CPU time of the throwaway PostgreSQL's processes (its server processes, not counted otherwise).
 db_ticks() {
   [ -n "${VOLTEA_TEST_PG_URL:-}" ] || { echo 0; return; }
@@ -127,6 +171,7 @@ stop_server() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=
+  [ -z "$server_log" ] || cat "$work/server.log" >>"$server_log"
 }
 
 percent_encode() {
@@ -160,31 +205,71 @@ measure() {  # BACKEND NAME TARGET CONNECTIONS [SCRIPT [SCRIPT ARGUMENTS...]]
   local backend=$1 name=$2 target=$3 conns=$4 script=${5:-$here/report.lua} before after line cores
   shift 4
   [ $# -eq 0 ] || shift
-  local db_before db_after db_cores
+  local db_before db_after db_cores disk_before disk_after sampler prober= probed=-
+  disk_before=$(disk_stats)
+  sample_disk "$work/disk.samples" &
+  sampler=$!
+  if [ "$script" = "$here/upload.lua" ] && [ "$disk" != tmpfs ]; then
+    probe_sync "$work/sync.samples" &
+    prober=$!
+  fi
   before=$(cpu_ticks "$pid")
   db_before=$(db_ticks)
   line=$(taskset -c "$wrk_cpus" wrk -t "$((wrk_count < conns ? wrk_count : conns))" -c "$conns" -d "${seconds}s" \
     --timeout 5s -s "$script" "$base$target" -- "$@" | grep '^RESULT')
   after=$(cpu_ticks "$pid")
   db_after=$(db_ticks)
+  disk_after=$(disk_stats)
+  kill "$sampler"
+  wait "$sampler" 2>/dev/null || true
+  if [ -n "$prober" ]; then
+    kill "$prober"
+    wait "$prober" 2>/dev/null || true
+    probed=$(probe_summary "$work/sync.samples")
+  fi
   cores=$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   db_cores=$(awk -v t=$((db_after - db_before)) -v hz="$ticks" -v s="$seconds" 'BEGIN {printf "%.2f", t / hz / s}')
   eval "local ${line#RESULT }"
   [ "$errors" -eq 0 ] || echo "$backend $name $conns" >>"$work/with-errors"
-  printf '%-9s %-22s %5d %8s %7s %7s %8s %6s %6s %6s %8s %8s\n' "$backend" "$name" "$conns" "$rps" "$p50" "$p99" \
-    "$p999" "$errors" "$cores" "$db_cores" \
+  printf '%-9s %-22s %5d %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s %9s\n' "$backend" "$name" "$conns" "$rps" "$p50" \
+    "$p99" "$p999" "$max" "$errors" "$cores" "$db_cores" \
     "$(awk -v r="$rps" -v c="$cores" 'BEGIN {printf "%.0f", (c > 0 ? r / c : 0)}')" \
-    "$(awk -v r="$rps" -v c="$cores" -v d="$db_cores" 'BEGIN {printf "%.0f", (r > 0 ? (c + d) * 1e6 / r : 0)}')"
+    "$(awk -v r="$rps" -v c="$cores" -v d="$db_cores" 'BEGIN {printf "%.0f", (r > 0 ? (c + d) * 1e6 / r : 0)}')" \
+    $(disk_latency "$disk_before" "$disk_after") "$(worst_disk "$work/disk.samples")" "$probed"
+}
+
+# Keeps $checks uploads with a winning run going for SECONDS in the background (checks_pid).
+start_checks() {  # SECONDS
+  "$replay_form" | sed 's/^contenido=//' >"$work/check.form"
+  printf 'levelname=Comprobado&contenido=%s&accountID=%s&userId=%s&orvant=1&version=13' "$(cat "$work/check.form")" \
+    "${session%,*}" "${session#*,}" | curl -sf --data-binary @- "$base/alv/subirlevel.php" >"$work/answer"
+  [ "$(cat "$work/answer")" = 1 ] || { echo "an upload with its winning run answered $(cat "$work/answer")" >&2; exit 1; }
+  taskset -c "$wrk_cpus" wrk -t 1 -c "$checks" -d "$1s" --timeout 30s -s "$here/upload.lua" "$base/alv/subirlevel.php" \
+    -- "${session%,*}" "${session#*,}" "$work/check.form" >"$work/checks.out" &
+  checks_pid=$!
+}
+
+stop_checks() {  # BACKEND
+  wait "$checks_pid"
+  local line
+  line=$(grep '^RESULT' "$work/checks.out")
+  eval "local ${line#RESULT }"
+  [ "$errors" -eq 0 ] || echo "$1 checks" >>"$work/with-errors"
+  echo "($1: $checks uploads with a winning run in the server all along: $rps checked and stored a second, p50 $p50 ms, p99 $p99 ms, $errors errors)"
 }
 
 run_backend() {  # BACKEND DATABASE
   start_server "$2"
   seed
+  local runs
+  runs=$(($(wc -w <<<"$connections") * 3))
+  [ "$checks" -eq 0 ] || [ -z "$cached" ] || start_checks $((runs * seconds + 2))
   for c in ${cached:+$connections}; do
     measure "$1" "recent list" "$recent" "$c"
     measure "$1" "download" "$download" "$c"
     measure "$1" "login check" "$check" "$c"
   done
+  [ "$checks" -eq 0 ] || [ -z "$cached" ] || stop_checks "$1"
   if [ -n "$uploads" ]; then
     for c in $connections; do
       measure "$1" "upload (8 KB)" /alv/subirlevel.php "$c" "$here/upload.lua" "${session%,*}" "${session#*,}" \
@@ -218,8 +303,11 @@ pg_database() {  # SIZE: a fresh database on the throwaway cluster
 if [ -z "${VOLTEA_LOAD_INNER:-}" ]; then
   echo "voltea-server load, $(date -u +%FT%TZ), $cpus CPUs usable ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1))"
   echo "server on CPUs $server_cpus (${server_args:-default threads}${access_log:+, no access log}), wrk $wrk_count threads on CPUs $wrk_cpus, ${seconds}s per run"
-  printf '%-9s %-22s %5s %8s %7s %7s %8s %6s %6s %6s %8s %8s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
-    'p99.9 ms' errors cores 'db' 'req/s/core' 'us/req'
+  printf '%-9s %-22s %5s %8s %7s %7s %8s %8s %6s %6s %6s %8s %8s %5s %5s %6s %9s\n' backend request conns 'req/s' 'p50 ms' 'p99 ms' \
+    'p99.9 ms' 'max ms' errors cores 'db' 'req/s/core' 'us/req' 'disk' 'flush' 'worst' 'lone sync'
+  echo "(disk, flush: the milliseconds per write and per flush of the disk under the database, ${disk}, during the run;"
+  echo " worst: per write in its worst 0.1 s; lone sync: p50/max ms of an 8 KB O_DSYNC write beside"
+  echo " each upload run, ten a second; $(uptime | sed 's/.*load/load/'))"
 fi
 for backend in $backends; do
   case $backend in

@@ -34,6 +34,9 @@ TEST(CommandLine, AccessLogAndCacheOptions) {
   EXPECT_EQ(with({"--access-log", "/var/log/a.log"}).accessLogFile, "/var/log/a.log");
   EXPECT_FALSE(with({"--no-cache"}).cache);
   EXPECT_EQ(with({"--request-timeout", "250", "--password-cost", "minimal"}).requestTimeout.count(), 250);
+  EXPECT_TRUE(with({}).checkLimits.idleOnly);
+  EXPECT_FALSE(with({"--check-priority", "low"}).checkLimits.idleOnly);
+  EXPECT_THROW(with({"--check-priority", "high"}), UsageError);
   EXPECT_THROW(with({"--access-log"}), UsageError);
   EXPECT_THROW(with({"--io-threads", "0"}), UsageError);
   EXPECT_THROW(with({"--password-cost", "cheap"}), UsageError);

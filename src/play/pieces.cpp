@@ -52,6 +52,7 @@ void PIEZA::stepRun(Instance* const* pieces, size_t count) {
   const Globals& g = static_cast<const Globals&>(w.globals());
   std::optional<double> speed = scrollSpeedFor(g.velocidad, g.fraps);
   for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchHot(pieces[k + 8]);
     Instance& p = *pieces[k];
     if (!p.alive()) continue;
     if (speed) {
@@ -77,8 +78,10 @@ void spinBy(Instance& piece, double degreesAt30) {
 void spinRun(Instance* const* pieces, size_t count, double degreesAt30) {
   if (count == 0) return;
   double turn = perFrame(degreesAt30, static_cast<const Globals&>(pieces[0]->world().globals()).fraps);
-  for (size_t k = 0; k < count; ++k)
+  for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchHot(pieces[k + 8]);
     if (pieces[k]->alive()) pieces[k]->angle += turn;
+  }
 }
 
 // ---- Floors -----------------------------------------------------------------------------
@@ -105,6 +108,7 @@ void PISO::beginStepRun(Instance* const* floors, size_t count) {
   const Globals& g = static_cast<const Globals&>(floors[0]->world().globals());
   Color tint = themeColor(g.tema);
   for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchHot(floors[k + 8]);
     Instance& f = *floors[k];
     if (!f.alive()) continue;
     // Written only when different: a floor already tinted is read, not dirtied.

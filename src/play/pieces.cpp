@@ -84,6 +84,16 @@ void spinRun(Instance* const* pieces, size_t count, double degreesAt30) {
   }
 }
 
+void SpinningHazard::endStepRun(Instance* const* pieces, size_t count) {
+  if (count == 0) return;
+  double fps = static_cast<const Globals&>(pieces[0]->world().globals()).fraps;
+  for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchHot(pieces[k + 8]);
+    auto* piece = static_cast<SpinningHazard*>(pieces[k]);
+    if (piece->alive()) piece->angle += perFrame(piece->spinAt30(), fps);
+  }
+}
+
 // ---- Floors -----------------------------------------------------------------------------
 
 void PISO::onCreate() {

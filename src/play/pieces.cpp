@@ -87,10 +87,26 @@ void spinRun(Instance* const* pieces, size_t count, double degreesAt30) {
 void SpinningHazard::endStepRun(Instance* const* pieces, size_t count) {
   if (count == 0) return;
   double fps = static_cast<const Globals&>(pieces[0]->world().globals()).fraps;
+  // The turn of each kind in the run, asked of the first of it: a level mixes few kinds.
+  constexpr size_t kKinds = 4;
+  const KindInfo* kinds[kKinds] = {};
+  double turns[kKinds] = {};
   for (size_t k = 0; k < count; ++k) {
-    if (k + 8 < count) prefetchHot(pieces[k + 8]);
+    if (k + 8 < count) prefetchLook(pieces[k + 8]);
     auto* piece = static_cast<SpinningHazard*>(pieces[k]);
-    if (piece->alive()) piece->angle += perFrame(piece->spinAt30(), fps);
+    if (!piece->alive()) continue;
+    const KindInfo* kind = &piece->kindInfo();
+    size_t at = 0;
+    while (at < kKinds && kinds[at] && kinds[at] != kind) ++at;
+    if (at == kKinds) {
+      piece->angle += perFrame(piece->spinAt30(), fps);
+      continue;
+    }
+    if (!kinds[at]) {
+      kinds[at] = kind;
+      turns[at] = perFrame(piece->spinAt30(), fps);
+    }
+    piece->angle += turns[at];
   }
 }
 
@@ -118,7 +134,7 @@ void PISO::beginStepRun(Instance* const* floors, size_t count) {
   const Globals& g = static_cast<const Globals&>(floors[0]->world().globals());
   Color tint = themeColor(g.tema);
   for (size_t k = 0; k < count; ++k) {
-    if (k + 8 < count) prefetchHot(floors[k + 8]);
+    if (k + 8 < count) prefetchLook(floors[k + 8]);
     Instance& f = *floors[k];
     if (!f.alive()) continue;
     // Written only when different: a floor already tinted is read, not dirtied.

@@ -138,5 +138,10 @@ inline void prefetchHot(const Instance* inst) {
   __builtin_prefetch(inst);
   __builtin_prefetch(reinterpret_cast<const char*>(inst) + 64);
 }
+// The same with the third line, for passes over the angle, tint and alpha.
+inline void prefetchLook(const Instance* inst) {
+  prefetchHot(inst);
+  __builtin_prefetch(reinterpret_cast<const char*>(inst) + 128);
+}
 
 }  // namespace voltea

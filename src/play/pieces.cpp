@@ -52,6 +52,7 @@ void PIEZA::stepRun(Instance* const* pieces, size_t count) {
   const Globals& g = static_cast<const Globals&>(w.globals());
   std::optional<double> speed = scrollSpeedFor(g.velocidad, g.fraps);
   for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchHot(pieces[k + 8]);
     Instance& p = *pieces[k];
     if (!p.alive()) continue;
     if (speed) {
@@ -77,8 +78,36 @@ void spinBy(Instance& piece, double degreesAt30) {
 void spinRun(Instance* const* pieces, size_t count, double degreesAt30) {
   if (count == 0) return;
   double turn = perFrame(degreesAt30, static_cast<const Globals&>(pieces[0]->world().globals()).fraps);
-  for (size_t k = 0; k < count; ++k)
+  for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchHot(pieces[k + 8]);
     if (pieces[k]->alive()) pieces[k]->angle += turn;
+  }
+}
+
+void SpinningHazard::endStepRun(Instance* const* pieces, size_t count) {
+  if (count == 0) return;
+  double fps = static_cast<const Globals&>(pieces[0]->world().globals()).fraps;
+  // The turn of each kind in the run, asked of the first of it: a level mixes few kinds.
+  constexpr size_t kKinds = 4;
+  const KindInfo* kinds[kKinds] = {};
+  double turns[kKinds] = {};
+  for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchLook(pieces[k + 8]);
+    auto* piece = static_cast<SpinningHazard*>(pieces[k]);
+    if (!piece->alive()) continue;
+    const KindInfo* kind = &piece->kindInfo();
+    size_t at = 0;
+    while (at < kKinds && kinds[at] && kinds[at] != kind) ++at;
+    if (at == kKinds) {
+      piece->angle += perFrame(piece->spinAt30(), fps);
+      continue;
+    }
+    if (!kinds[at]) {
+      kinds[at] = kind;
+      turns[at] = perFrame(piece->spinAt30(), fps);
+    }
+    piece->angle += turns[at];
+  }
 }
 
 // ---- Floors -----------------------------------------------------------------------------
@@ -105,6 +134,7 @@ void PISO::beginStepRun(Instance* const* floors, size_t count) {
   const Globals& g = static_cast<const Globals&>(floors[0]->world().globals());
   Color tint = themeColor(g.tema);
   for (size_t k = 0; k < count; ++k) {
+    if (k + 8 < count) prefetchLook(floors[k + 8]);
     Instance& f = *floors[k];
     if (!f.alive()) continue;
     // Written only when different: a floor already tinted is read, not dirtied.

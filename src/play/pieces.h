@@ -102,21 +102,30 @@ class PELIGRO : public PIEZA {
   class NAME : public PELIGRO {                                       \
     VOLTEA_KIND(NAME, NUMBER)                                         \
   };
-// Spinning hazards turn at the end of every frame, by degrees per frame at 30 fps (halved
-// at 60). Only they have an end step, so the frame's pass over the still ones is skipped.
-#define VOLTEA_SPINNING_HAZARD(NAME, NUMBER, SPIN)                   \
-  class NAME : public PELIGRO {                                       \
-    VOLTEA_KIND(NAME, NUMBER)                                         \
-   public:                                                            \
-    void onEndStep() override { spinBy(*this, SPIN); }                \
-    using EndStepRunOf = NAME;                                        \
-    static void endStepRun(Instance* const* p, size_t n) { spinRun(p, n, SPIN); } \
-  };
-
 // Turns `piece` by `degreesAt30` per frame at 30 fps, half that at 60.
 void spinBy(Instance& piece, double degreesAt30);
 // The same for many pieces at once: the turn of a frame is worked out once.
 void spinRun(Instance* const* pieces, size_t count, double degreesAt30);
+
+// Spinning hazards turn at the end of every frame, by degrees per frame at 30 fps (halved
+// at 60). Only they have an end step, so the frame's pass over the still ones is skipped;
+// the kinds share one end step so that a level mixing them takes them in one run.
+class SpinningHazard : public PELIGRO {
+ public:
+  void onEndStep() override { spinBy(*this, spinAt30()); }
+  using EndStepRunOf = SpinningHazard;
+  static void endStepRun(Instance* const* pieces, size_t count);
+
+ protected:
+  virtual double spinAt30() const = 0;
+};
+
+#define VOLTEA_SPINNING_HAZARD(NAME, NUMBER, SPIN)                   \
+  class NAME : public SpinningHazard {                                \
+    VOLTEA_KIND(NAME, NUMBER)                                         \
+   protected:                                                         \
+    double spinAt30() const override { return SPIN; }                 \
+  };
 
 VOLTEA_HAZARD(O_ENE_01, 7)
 VOLTEA_HAZARD(O_ENE_02, 8)

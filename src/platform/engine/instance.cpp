@@ -1,6 +1,7 @@
 #include "platform/engine/instance.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -22,8 +23,22 @@ constexpr std::size_t kLine = 64;
 constexpr std::size_t kClasses = 32;  // slots of 1 to 31 cache lines
 constexpr std::size_t kChunk = 256 * 1024;
 
+// Taken for a few loads and stores, and by one thread nearly always: a flag to spin on costs a
+// fraction of a mutex when a room of thousands is built or restored.
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
 struct Pool {
-  std::mutex lock;
+  SpinLock lock;
   std::array<void*, kClasses> free{};  // each free slot holds the next in its first word
   std::array<char*, kClasses> next{}, end{};
 };
@@ -41,7 +56,7 @@ void* Instance::operator new(std::size_t size) {
   std::size_t cls = (size + kLine - 1) / kLine;
   if (!kPooled || cls >= kClasses) return ::operator new(size);
   Pool& p = pool();
-  std::lock_guard guard(p.lock);
+  std::lock_guard<SpinLock> guard(p.lock);
   if (void* slot = p.free[cls]) {
     p.free[cls] = *static_cast<void**>(slot);
     return slot;
@@ -61,7 +76,7 @@ void Instance::operator delete(void* ptr, std::size_t size) noexcept {
   std::size_t cls = (size + kLine - 1) / kLine;
   if (!kPooled || cls >= kClasses) return ::operator delete(ptr);
   Pool& p = pool();
-  std::lock_guard guard(p.lock);
+  std::lock_guard<SpinLock> guard(p.lock);
   *static_cast<void**>(ptr) = p.free[cls];
   p.free[cls] = ptr;
 }

@@ -132,4 +132,16 @@ class Instance {
 
 };
 
+// Asks for the two hot cache lines of an instance that a pass will reach soon: a pass over
+// thousands of them otherwise waits on each in turn once they outgrow the caches.
+inline void prefetchHot(const Instance* inst) {
+  __builtin_prefetch(inst);
+  __builtin_prefetch(reinterpret_cast<const char*>(inst) + 64);
+}
+// The same with the third line, for passes over the angle, tint and alpha.
+inline void prefetchLook(const Instance* inst) {
+  prefetchHot(inst);
+  __builtin_prefetch(reinterpret_cast<const char*>(inst) + 128);
+}
+
 }  // namespace voltea

@@ -344,6 +344,9 @@ struct BlockLayout {
   bool ok = false;
   std::string bytes;  // count, heads; values zero
   std::vector<uint32_t> heads;  // where each head starts
+  // The block in words, with a mask of the bytes that are not values (the count and heads):
+  // a block read back matches when every masked word does, a test of a few wide loads.
+  std::vector<uint64_t> fixedWords, fixedMask;
   struct Move { uint32_t object, block; };
   std::vector<Move> copy8, copy4, ints, bools, colors;
 
@@ -367,6 +370,14 @@ struct BlockLayout {
       }
     }
     bytes.assign(out.data(), out.size());
+    std::string mask(bytes.size(), '\0');
+    std::fill(mask.begin(), mask.begin() + 4, '\xff');
+    for (uint32_t h : heads) std::fill(mask.begin() + h, mask.begin() + h + 3, '\xff');
+    size_t words = (bytes.size() + 7) / 8;
+    fixedWords.assign(words, 0);
+    fixedMask.assign(words, 0);
+    std::memcpy(fixedWords.data(), bytes.data(), bytes.size());
+    std::memcpy(fixedMask.data(), mask.data(), mask.size());
     ok = true;
   }
 
@@ -394,11 +405,21 @@ struct BlockLayout {
   }
 
   // Whether `from` holds a block of exactly these heads.
+  // `from` holds at least the block's bytes.
   bool matches(const char* from) const {
-    if (std::memcmp(from, bytes.data(), 4) != 0) return false;
-    for (uint32_t h : heads)
-      if (std::memcmp(from + h, bytes.data() + h, 3) != 0) return false;
-    return true;
+    const size_t whole = bytes.size() / 8;
+    uint64_t differs = 0;
+    for (size_t k = 0; k < whole; ++k) {
+      uint64_t w;
+      std::memcpy(&w, from + k * 8, 8);
+      differs |= (w ^ fixedWords[k]) & fixedMask[k];
+    }
+    if (size_t tail = bytes.size() - whole * 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, from + whole * 8, tail);
+      differs |= (w ^ fixedWords[whole]) & fixedMask[whole];
+    }
+    return differs == 0;
   }
 
   void read(const char* from, char* object) const {

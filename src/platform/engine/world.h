@@ -169,7 +169,8 @@ class World {
   void animationPhase();
   void inputPhase();
   void finishFrame();
-  void sweep();
+  // Ends removed instances; `compact` gives back their places in the lists at once.
+  void sweep(bool compact = false);
   void updateMouse();
   const MaskShape* maskOf(const Instance& inst) const {
     if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= masks_.size()) return nullptr;
@@ -231,7 +232,8 @@ class World {
   std::map<int, StashedRoom> stash_;  // persistent rooms kept in memory
   InstanceId nextId_ = 100001;
   uint64_t nextOrder_ = 1;
-  bool hasDead_ = false;
+  bool hasDead_ = false;   // removed instances not yet given back
+  size_t deadKept_ = 0;    // removed instances still in the lists, out of the id table
 
   int64_t frame_ = 0;
   int frameRate_ = 30;
@@ -275,6 +277,12 @@ class World {
   std::vector<RunReaction> runs_{nullptr};  // [0]: none
   std::vector<uint32_t> kindFlags_;         // by kind number: the flags of its instances
   size_t indexOf(const Instance* inst) const;  // position in instances_, or its size
+  // The horizontal reach of every instance, beside it in `instances_`, as the motion pass
+  // left it: the collision phase turns away most pieces by these alone until anything else
+  // runs.
+  struct Reach { double left, right; };
+  std::vector<Reach> reachNow_;
+  bool reachValid_ = false;
   std::vector<Instance*> solids_;      // solid instances, gathered once a frame
   bool solidsValid_ = false;
   std::vector<Instance*> column_;  // solids of the last question's column

@@ -67,8 +67,10 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
     columnRight_ = region.right + kColumnMargin;
     Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
                 std::numeric_limits<double>::infinity()};
-    for (const auto& p : instances_) {
-      Instance* c = p.get();
+    const size_t n = instances_.size();
+    for (size_t k = 0; k < n; ++k) {
+      if (k + 8 < n) prefetchHot(instances_[k + 8].get());
+      Instance* c = instances_[k].get();
       if (!c->solid || c->dead_) continue;
       solids_.push_back(c);
       if (inColumn(c, column)) column_.push_back(c);
@@ -85,8 +87,12 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
     Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
                 std::numeric_limits<double>::infinity()};
     column_.clear();
-    for (Instance* c : solids_)
+    const size_t n = solids_.size();
+    for (size_t k = 0; k < n; ++k) {
+      if (k + 8 < n) prefetchHot(solids_[k + 8]);
+      Instance* c = solids_[k];
       if (!c->dead_ && c->solid && inColumn(c, column)) column_.push_back(c);
+    }
     columnValid_ = true;
   }
   for (Instance* c : column_) {

@@ -80,8 +80,10 @@ bool World::mayShow(const Instance& i, const Rect& shown) const {
 bool World::gatherShown(const Rect& shown, std::vector<std::pair<double, Instance*>>& out) {
   // Creation order as gathered; then higher depth first, creation order within one depth.
   out.clear();
-  for (auto& p : instances_) {
-    Instance* i = p.get();
+  const size_t n = instances_.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + 8 < n) prefetchHot(instances_[k + 8].get());
+    Instance* i = instances_[k].get();
     if (i->dead_ || !i->visible) continue;
     if (std::isnan(i->depth)) return false;
     if (mayShow(*i, shown)) out.emplace_back(i->depth, i);

@@ -3,9 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace voltea {
+
+namespace {
+// How many instances ahead a pass over all of them asks for their cache lines.
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
 
 // ---- The frame --------------------------------------------------------------------------
 
@@ -106,7 +112,7 @@ void World::step(const InputState& input) {
   input_ = input;
   if (inputFilter_ && !inputFilter_(input_)) inputFilter_ = nullptr;
   updateMouse();
-  broadValid_ = false; solidsValid_ = false; columnValid_ = false;
+  broadValid_ = false; solidsValid_ = false; columnValid_ = false; reachValid_ = false;
   if (!started_) {
     started_ = true;
     if (rooms_.valid(startRoom_)) enterRoom(startRoom_, "goto");
@@ -163,11 +169,21 @@ void World::inputPhase() {
 
 void World::motionPhase() {
   // The pass that visits every instance also gathers the solid ones for the questions of the
-  // collision phase; a creation or removal before them gathers afresh.
+  // collision phase (a creation or removal before them gathers afresh), and the reach of
+  // each once moved.
   solids_.clear();
-  for (auto& p : instances_) {
-    Instance& i = *p;
-    if (i.dead_) continue;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const size_t n = instances_.size();
+  reachNow_.resize(n);
+  Reach* reach = reachNow_.data();
+  const std::unique_ptr<Instance>* all = instances_.data();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kPrefetchAhead < n) prefetchHot(all[k + kPrefetchAhead].get());
+    Instance& i = *all[k];
+    if (i.dead_) {
+      reach[k] = {kInf, -kInf};
+      continue;
+    }
     if (i.solid) solids_.push_back(&i);
     i.xprevious = i.x;
     i.yprevious = i.y;
@@ -181,7 +197,14 @@ void World::motionPhase() {
     }
     i.x += i.hspeed;
     i.y += i.vspeed;
+    if (i.sprite < 0 || static_cast<size_t>(i.sprite) >= reach_.size()) {
+      reach[k] = {kInf, -kInf};  // no mask: touches nothing
+    } else {
+      double r = reach_[static_cast<size_t>(i.sprite)] * std::max(std::abs(i.xscale), std::abs(i.yscale));
+      reach[k] = {i.x - r, i.x + r};
+    }
   }
+  reachValid_ = true;
   solidsValid_ = true;
   broadValid_ = false;
   columnValid_ = false;
@@ -198,6 +221,10 @@ void World::collisionPhase() {
   if (colliders.empty()) return;
   std::sort(colliders.begin(), colliders.end(), [](Instance* a, Instance* b) { return a->order_ < b->order_; });
   const bool useGrid = colliders.size() > 8;
+  struct Done {
+    bool& valid;
+    ~Done() { valid = false; }
+  } done{reachValid_};
   std::vector<Instance*>& candidates = candidates_;
   for (Instance* self : colliders) {
     if (self->dead_) continue;
@@ -220,14 +247,33 @@ void World::collisionPhase() {
           Instance* c = static_cast<Instance*>(item);
           if (c->isA(entry.other)) candidates.push_back(c);
         });
+      } else if (reachValid_) {
+        // Nothing has run since the motion pass: its reaches still hold, and only the
+        // instances they do not turn away are read. The candidates are put in creation order
+        // below, whichever way they were found.
+        const Reach* reach = reachNow_.data();
+        const size_t n = std::min(reachNow_.size(), instances_.size());
+        for (size_t k = 0; k < n; ++k) {
+          if (reach[k].right < selfBox.left || reach[k].left > selfBox.right) continue;
+          Instance* c = instances_[k].get();
+          if (c->dead_ || !c->isA(entry.other)) continue;
+          const MaskShape* m = maskOf(*c);
+          if (!m || !withinReach(*c, *m, selfBox)) continue;
+          if (coarseBox(*m, poseOf(*c, c->x, c->y)).overlaps(selfBox)) candidates.push_back(c);
+        }
       } else {
-        for (int member : other->family)
-          for (Instance* c : byKind_[static_cast<size_t>(member)]) {
+        for (int member : other->family) {
+          const std::vector<Instance*>& list = byKind_[static_cast<size_t>(member)];
+          const size_t count = list.size();
+          for (size_t k = 0; k < count; ++k) {
+            if (k + kPrefetchAhead < count) prefetchHot(list[k + kPrefetchAhead]);
+            Instance* c = list[k];
             if (c->dead_) continue;
             const MaskShape* m = maskOf(*c);
             if (!m || !withinReach(*c, *m, selfBox)) continue;
             if (coarseBox(*m, poseOf(*c, c->x, c->y)).overlaps(selfBox)) candidates.push_back(c);
           }
+        }
       }
       std::sort(candidates.begin(), candidates.end(),
                   [](Instance* a, Instance* b) { return a->order_ < b->order_; });
@@ -239,6 +285,7 @@ void World::collisionPhase() {
           self->x = self->xprevious;
           self->y = self->yprevious;
         }
+        reachValid_ = false;  // the reaction may move anything
         entry.handler(*self, *c);
       }
     }
@@ -248,6 +295,7 @@ void World::collisionPhase() {
 void World::animationPhase() {
   size_t n = instances_.size();
   for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
+    if (idx + kPrefetchAhead < instances_.size()) prefetchHot(instances_[idx + kPrefetchAhead].get());
     Instance* i = instances_[idx].get();
     if (i->dead_ || i->sprite < 0 || static_cast<size_t>(i->sprite) >= frames_.size()) continue;
     double frames = frames_[static_cast<size_t>(i->sprite)];

@@ -32,7 +32,7 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
     list.insert(at, raw);
   }
   byId_.set(id, raw);
-  broadValid_ = false; solidsValid_ = false; columnValid_ = false;
+  broadValid_ = false; solidsValid_ = false; columnValid_ = false; reachValid_ = false;
   return raw;
 }
 
@@ -77,6 +77,7 @@ Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
     flags_.erase(flags_.begin() + (it - instances_.begin()));
     instances_.erase(it);
   }
+  reachValid_ = false;
   auto& oldList = byKind_[static_cast<size_t>(inst->kind())];
   oldList.erase(std::remove(oldList.begin(), oldList.end(), inst), oldList.end());
   Instance* raw = adopt(std::move(next), id, order);
@@ -99,6 +100,7 @@ void World::destroy(Instance* inst) {
   size_t at = indexOf(inst);
   if (at < flags_.size()) flags_[at] |= kDeadFlag;
   broadValid_ = false;
+  reachValid_ = false;
   if (!inst->destroyRan_ && (inst->kind_->reactions & kReactDestroy)) {
     inst->destroyRan_ = true;
     inst->onDestroy();
@@ -170,63 +172,39 @@ size_t World::liveCount() const {
   return n;
 }
 
-void World::sweep() {
-  if (!hasDead_) {
+void World::sweep(bool compact) {
+  if (!hasDead_ || (dying_.empty() && !compact && deadKept_ > 0)) {
     graveyard_.clear();
     return;
   }
-  // A frame usually loses a few instances (trails, particles): find each by its order instead
-  // of walking every list. Many deaths (a room cleared) take the full pass.
-  bool few = !dying_.empty() && dying_.size() * 16 < instances_.size();
-  if (few) {
-    // Positions by creation order (a binary search each), then one compaction of the pointers.
-    // An instance no longer in the list (replaced by a change of kind, whose successor keeps
-    // its id and order) is skipped: its successor's entries must stay.
-    std::vector<size_t> gone;
-    gone.reserve(dying_.size());
-    auto ownedByOrder = [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; };
-    auto byOrder = [](Instance* a, uint64_t o) { return a->order_ < o; };
-    for (Instance* dead : dying_) {
-      auto at = std::lower_bound(instances_.begin(), instances_.end(), dead->order_, ownedByOrder);
-      if (at == instances_.end() || at->get() != dead || !dead->dead_) continue;
-      gone.push_back(static_cast<size_t>(at - instances_.begin()));
-      auto& list = byKind_[static_cast<size_t>(dead->kind())];
-      auto inList = std::lower_bound(list.begin(), list.end(), dead->order_, byOrder);
-      if (inList != list.end() && *inList == dead) list.erase(inList);
-      else list.erase(std::remove(list.begin(), list.end(), dead), list.end());
-      byId_.erase(dead->id_);
-    }
-    std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    size_t out = gone.empty() ? instances_.size() : gone.front(), g = 0;
-    for (size_t in = out; in < instances_.size(); ++in) {
-      if (g < gone.size() && gone[g] == in) {
-        ++g;
-        continue;
-      }
-      flags_[out] = flags_[in];
-      instances_[out++] = std::move(instances_[in]);
-    }
-    instances_.resize(out);
-    flags_.resize(out);
-  } else {
+  // Removed instances leave the id table at once; their places in the lists (marked dead,
+  // passed over by every pass) are given back only once they are many, so that a frame that
+  // loses a piece at the front of a long room does not move every pointer after it.
+  auto ownedByOrder = [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; };
+  for (Instance* dead : dying_) {
+    // One no longer in the list (replaced by a change of kind, whose successor keeps its id
+    // and order) is skipped: its successor's entries must stay.
+    auto at = std::lower_bound(instances_.begin(), instances_.end(), dead->order_, ownedByOrder);
+    if (at == instances_.end() || at->get() != dead || !dead->dead_) continue;
+    byId_.erase(dead->id_);
+    ++deadKept_;
+  }
+  dying_.clear();
+  graveyard_.clear();  // after `dying_`, which may have pointed into it
+  if (compact || deadKept_ * 32 > instances_.size() + 256) {
     for (auto& list : byKind_)
       list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead_; }), list.end());
     size_t out = 0;
     for (size_t in = 0; in < instances_.size(); ++in) {
-      if (instances_[in]->dead_) {
-        byId_.erase(instances_[in]->id_);
-        continue;
-      }
+      if (instances_[in]->dead_) continue;
       flags_[out] = flags_[in];
       instances_[out++] = std::move(instances_[in]);
     }
     instances_.resize(out);
     flags_.resize(out);
+    deadKept_ = 0;
+    hasDead_ = false;
   }
-  dying_.clear();
-  graveyard_.clear();  // last: `dying_` may have pointed into it
-  hasDead_ = false;
   broadValid_ = false;
   solidsValid_ = false; columnValid_ = false;
 }
@@ -240,6 +218,8 @@ void World::clearInstances() {
   for (auto& list : byKind_) list.clear();
   byId_.clear();
   hasDead_ = false;
+  deadKept_ = 0;
+  reachValid_ = false;
   broadValid_ = false;
 }
 }  // namespace voltea

@@ -38,7 +38,7 @@ void World::enterRoom(int room, const char* how) {
   bool restart = room == room_ && std::string(how) == "restart";
   if (room_ >= 0 && rooms_.at(room_).persistent && !restart) {
     StashedRoom kept;
-    sweep();
+    sweep(true);
     kept.instances = std::move(instances_);
     flags_.clear();
     kept.views = views_;

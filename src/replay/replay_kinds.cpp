@@ -115,8 +115,10 @@ FedPointer O_GRABADOR::recordedPointer() const {
   // Only a held button asks, and its press is near the end: the walk back is short.
   for (size_t i = events_.size() / kNumbersPerEvent; i-- > 0;) {
     const double* e = &events_[i * kNumbersPerEvent];
-    auto type = static_cast<ReplayEvent::Type>(static_cast<int>(e[1]));
-    if (type == ReplayEvent::Type::Press || type == ReplayEvent::Type::Release || type == ReplayEvent::Type::Move)
+    // A restored snapshot may hold anything: the type is compared as the number it is.
+    const double type = e[1];
+    if (type == static_cast<double>(ReplayEvent::Type::Press) || type == static_cast<double>(ReplayEvent::Type::Release) ||
+        type == static_cast<double>(ReplayEvent::Type::Move))
       return {e[3], e[4]};
   }
   return {};
@@ -132,9 +134,14 @@ Replay O_GRABADOR::replay() const {
   // Read back as written; anything a restore brought in that is not an event is left out.
   for (size_t i = 0; i + kNumbersPerEvent <= events_.size() && r.events.size() < kReplayMaxEvents; i += kNumbersPerEvent) {
     ReplayEvent e;
+    // Range-checked as doubles before they become integers (a restore may bring in anything).
+    auto whole = [](double v, double lo, double hi) { return v >= lo && v <= hi && v == std::floor(v); };
+    if (!whole(events_[i], 1, static_cast<double>(kReplayMaxFrame)) ||
+        !whole(events_[i + 1], 0, static_cast<double>(ReplayEvent::Type::Move)) ||
+        !whole(events_[i + 2], 0, static_cast<double>(Key::Count)))
+      continue;
     e.frame = static_cast<int64_t>(events_[i]);
     int type = static_cast<int>(events_[i + 1]), code = static_cast<int>(events_[i + 2]);
-    if (e.frame < 1 || e.frame > kReplayMaxFrame || type < 0 || type > static_cast<int>(ReplayEvent::Type::Move)) continue;
     if (!r.events.empty() && e.frame < r.events.back().frame) continue;
     e.type = static_cast<ReplayEvent::Type>(type);
     if (e.type == ReplayEvent::Type::Move) {

@@ -52,7 +52,9 @@ struct ReplayEvent {
 };
 
 struct Replay {
-  int version = kReplayFormatVersion;
+  // The format it was read in; written no older than its events need (version 1 without moves,
+  // so that games from before moves read it).
+  int version = 1;
   int gameVersion = kReplayGameVersion;
   uint64_t levelHash = 0;
   int fps = 30;

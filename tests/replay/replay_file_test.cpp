@@ -11,6 +11,7 @@ namespace {
 
 Replay sample() {
   Replay r;
+  r.version = kReplayMovesVersion;
   r.levelHash = 0x0123456789abcdefull;
   r.fps = 60;
   r.seed = 42;

@@ -1,5 +1,6 @@
 // Any bytes, read as a replay: the reader refuses or returns a replay within its caps, which
 // writes back to text that reads as the same replay, and feeds frame by frame without fault.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -24,7 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ReplayEvent& e : replay->events) {
     FUZZ_CHECK(e.frame >= previous && e.frame <= kReplayMaxFrame);
     previous = e.frame;
+    // Moves only from the version that has them; every pointer within the coordinate cap.
+    FUZZ_CHECK(e.type != ReplayEvent::Type::Move || replay->version >= kReplayMovesVersion);
+    bool pointer = e.type == ReplayEvent::Type::Press || e.type == ReplayEvent::Type::Release ||
+                   e.type == ReplayEvent::Type::Move;
+    FUZZ_CHECK(!pointer || (std::abs(e.x) <= kReplayMaxCoordinate && std::abs(e.y) <= kReplayMaxCoordinate));
   }
+  FUZZ_CHECK(replay->versionNeeded() <= replay->version);
   std::string written = writeReplay(*replay);
   std::optional<Replay> again = readReplay(written);
   FUZZ_CHECK(again && *again == *replay);
@@ -42,5 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   feeder.apply(last + 1, input);
   FUZZ_CHECK(feeder.done());
+  // The pointer the feeder leaves is the last mouse event's.
+  FedPointer after = ReplayRecorder::pointerAfter(replay->events);
+  FUZZ_CHECK(input.pointerX == after.x && input.pointerY == after.y);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "replay/replay_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -76,6 +77,7 @@ std::string eventLine(const ReplayEvent& e) {
   switch (e.type) {
     case ReplayEvent::Type::KeyDown: return s + "keydown " + std::string(keyName(e.key));
     case ReplayEvent::Type::KeyUp: return s + "keyup " + std::string(keyName(e.key));
+    case ReplayEvent::Type::Move: return s + "move " + number(e.x) + " " + number(e.y);
     case ReplayEvent::Type::Press: s += "press "; break;
     case ReplayEvent::Type::Release: s += "release "; break;
   }
@@ -83,7 +85,7 @@ std::string eventLine(const ReplayEvent& e) {
   return s + number(e.x) + " " + number(e.y);
 }
 
-std::optional<ReplayEvent> parseEvent(std::string_view line, int64_t previousFrame, std::string& why) {
+std::optional<ReplayEvent> parseEvent(std::string_view line, int64_t previousFrame, int version, std::string& why) {
   auto w = words(line);
   ReplayEvent e;
   if (w.size() < 2 || w[0].size() < 2 || w[0][0] != '@' || !parseInt(w[0].substr(1), e.frame)) {
@@ -117,16 +119,31 @@ std::optional<ReplayEvent> parseEvent(std::string_view line, int64_t previousFra
     e.button = w[2] == "right" ? MouseButton::Right : MouseButton::Left;
     return e;
   }
+  if (w[1] == "move" && version >= kReplayMovesVersion) {
+    e.type = ReplayEvent::Type::Move;
+    if (w.size() != 4 || !parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y)) {
+      why = "expected 'move X Y'";
+      return std::nullopt;
+    }
+    return e;
+  }
   why = "unknown event";
   return std::nullopt;
 }
 
 }  // namespace
 
+int Replay::versionNeeded() const {
+  for (const ReplayEvent& e : events)
+    if (e.type == ReplayEvent::Type::Move) return kReplayMovesVersion;
+  return 1;
+}
+
 std::string writeReplay(const Replay& r) {
   std::string out;
   out.reserve(160 + r.events.size() * 20);
-  out += std::string(kMagic) + " " + std::to_string(r.version) + "\n";
+  // Never older than the events need: an older reader would take moves for garbage.
+  out += std::string(kMagic) + " " + std::to_string(std::max(r.version, r.versionNeeded())) + "\n";
   out += "game " + std::to_string(r.gameVersion) + "\n";
   out += "level " + hex16(r.levelHash) + "\n";
   out += "fps " + std::to_string(r.fps) + "\n";
@@ -187,7 +204,7 @@ std::optional<Replay> readReplay(std::string_view text, ReplayReadError* error) 
   for (size_t i = 0; i < count; ++i) {
     if (!lines.next(line)) return fail("replay cut short: " + std::to_string(count - i) + " events missing");
     std::string why;
-    auto e = parseEvent(line, frame, why);
+    auto e = parseEvent(line, frame, r.version, why);
     if (!e) return fail(why);
     frame = e->frame;
     r.events.push_back(*e);

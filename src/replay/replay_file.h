@@ -1,7 +1,7 @@
 #pragma once
 // A replay: the input of one attempt by frame, with what it was played on. Stored as text:
 //
-//   voltea-replay 1
+//   voltea-replay 2
 //   game 13
 //   level 9f2c0a1b3d4e5f60        (replayLevelHash, 16 hex digits)
 //   fps 30
@@ -15,7 +15,9 @@
 //   end
 //
 // Event lines are headless script lines (press/release left|right X Y, keydown/keyup KEY),
-// frames counted from the level's first frame as 1 and never decreasing.
+// frames counted from the level's first frame as 1 and never decreasing. From version 2 on,
+// "move X Y" gives where the pointer went while a mouse button was held (the game reads it
+// then: a held press that slides onto the pause button pauses); version 1 has no moves.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +28,9 @@
 
 namespace voltea {
 
-inline constexpr int kReplayFormatVersion = 1;
+inline constexpr int kReplayFormatVersion = 2;
+// The first version with pointer moves; a replay without them is still written as version 1.
+inline constexpr int kReplayMovesVersion = 2;
 // The rules version a replay was recorded under (the version the game reports to the server).
 inline constexpr int kReplayGameVersion = 13;
 
@@ -37,18 +41,20 @@ inline constexpr int64_t kReplayMaxFrame = 1000000;  // over four hours at 60 fp
 inline constexpr double kReplayMaxCoordinate = 100000;
 
 struct ReplayEvent {
-  enum class Type : uint8_t { Press, Release, KeyDown, KeyUp };
+  enum class Type : uint8_t { Press, Release, KeyDown, KeyUp, Move };
   int64_t frame = 1;
   Type type = Type::KeyDown;
   Key key = Key::None;                     // KeyDown, KeyUp
   MouseButton button = MouseButton::Left;  // Press, Release
-  double x = 0, y = 0;                     // Press, Release: the pointer
+  double x = 0, y = 0;                     // Press, Release, Move: the pointer
 
   bool operator==(const ReplayEvent&) const = default;
 };
 
 struct Replay {
-  int version = kReplayFormatVersion;
+  // The format it was read in; written no older than its events need (version 1 without moves,
+  // so that games from before moves read it).
+  int version = 1;
   int gameVersion = kReplayGameVersion;
   uint64_t levelHash = 0;
   int fps = 30;
@@ -57,6 +63,9 @@ struct Replay {
   bool practice = false;
   int64_t finishFrame = 0;
   std::vector<ReplayEvent> events;
+
+  // The oldest format that holds these events.
+  int versionNeeded() const;
 
   bool operator==(const Replay&) const = default;
 };

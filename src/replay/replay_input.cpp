@@ -7,6 +7,7 @@ namespace voltea {
 
 void ReplayRecorder::restart() {
   events_.clear();
+  pointer_ = {};
   frame_ = 0;
   overflowed_ = false;
 }
@@ -22,11 +23,20 @@ void ReplayRecorder::add(ReplayEvent e) {
 void ReplayRecorder::record(const InputState& input) {
   ++frame_;
   std::vector<ReplayEvent> frameEvents;
-  eventsOf(input, frame_, frameEvents);
+  eventsOf(input, frame_, pointer_, frameEvents);
   for (const ReplayEvent& e : frameEvents) add(e);
+  // A dropped event leaves the pointer where the kept ones put it.
+  if (overflowed_) pointer_ = pointerAfter(events_);
 }
 
-void ReplayRecorder::eventsOf(const InputState& input, int64_t frame, std::vector<ReplayEvent>& out) {
+FedPointer ReplayRecorder::pointerAfter(const std::vector<ReplayEvent>& events) {
+  for (auto it = events.rbegin(); it != events.rend(); ++it)
+    if (it->type == ReplayEvent::Type::Press || it->type == ReplayEvent::Type::Release || it->type == ReplayEvent::Type::Move)
+      return {it->x, it->y};
+  return {};
+}
+
+void ReplayRecorder::eventsOf(const InputState& input, int64_t frame, FedPointer& pointer, std::vector<ReplayEvent>& out) {
   // A press and a release in one frame: held afterwards means the release came first.
   auto both = [&](const ButtonState& s, ReplayEvent down, ReplayEvent up) {
     if (s.pressed && s.released) {
@@ -40,12 +50,21 @@ void ReplayRecorder::eventsOf(const InputState& input, int64_t frame, std::vecto
   };
   // Kept within what the reader takes back.
   auto coordinate = [](double v) { return std::isfinite(v) ? std::clamp(v, -kReplayMaxCoordinate, kReplayMaxCoordinate) : 0.0; };
+  const double px = coordinate(input.pointerX), py = coordinate(input.pointerY);
+  const size_t before = out.size();
+  bool held = false;
   for (size_t b = 0; b < input.mouse.size(); ++b) {
-    ReplayEvent down{frame, ReplayEvent::Type::Press, Key::None, static_cast<MouseButton>(b),
-                     coordinate(input.pointerX), coordinate(input.pointerY)};
+    ReplayEvent down{frame, ReplayEvent::Type::Press, Key::None, static_cast<MouseButton>(b), px, py};
     ReplayEvent up = down;
     up.type = ReplayEvent::Type::Release;
     both(input.mouse[b], down, up);
+    held = held || input.mouse[b].held;
+  }
+  if (out.size() > before) {
+    pointer = {px, py};
+  } else if (held && (px != pointer.x || py != pointer.y)) {
+    out.push_back(ReplayEvent{frame, ReplayEvent::Type::Move, Key::None, MouseButton::Left, px, py});
+    pointer = {px, py};
   }
   for (size_t k = 1; k < input.keys.size(); ++k) {
     ReplayEvent down{frame, ReplayEvent::Type::KeyDown, static_cast<Key>(k)};
@@ -67,6 +86,10 @@ void ReplayFeeder::apply(int64_t frame, InputState& input) {
         input.pointerY = e.y;
         if (e.type == ReplayEvent::Type::Press) input.press(e.button);
         else input.release(e.button);
+        break;
+      case ReplayEvent::Type::Move:
+        input.pointerX = e.x;
+        input.pointerY = e.y;
         break;
       case ReplayEvent::Type::KeyDown: input.press(e.key); break;
       case ReplayEvent::Type::KeyUp: input.release(e.key); break;

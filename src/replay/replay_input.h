@@ -9,6 +9,11 @@
 
 namespace voltea {
 
+// Where a replay played back leaves the pointer: at its last mouse event's (0, 0 before one).
+struct FedPointer {
+  double x = 0, y = 0;
+};
+
 // Records the input of an attempt, one call a frame from the level's first frame on.
 class ReplayRecorder {
  public:
@@ -19,12 +24,18 @@ class ReplayRecorder {
   int64_t frame() const { return frame_; }
   const std::vector<ReplayEvent>& events() const { return events_; }
   bool overflowed() const { return overflowed_; }
-  // The events that make up one frame's input, in the order that rebuilds it.
-  static void eventsOf(const InputState& input, int64_t frame, std::vector<ReplayEvent>& out);
+  // The events that make up one frame's input, in the order that rebuilds it. The pointer is
+  // given whenever a button goes down or up, and while one is held each time it moves (moves
+  // with nothing held reach no one during play and would only swell the file); `pointer` is
+  // where the events so far left it, and is moved on.
+  static void eventsOf(const InputState& input, int64_t frame, FedPointer& pointer, std::vector<ReplayEvent>& out);
+  // Where `events` leave the pointer.
+  static FedPointer pointerAfter(const std::vector<ReplayEvent>& events);
 
  private:
   void add(ReplayEvent e);
   std::vector<ReplayEvent> events_;
+  FedPointer pointer_;
   int64_t frame_ = 0;
   bool overflowed_ = false;
 };

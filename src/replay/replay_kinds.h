@@ -7,6 +7,7 @@
 #include "platform/engine/instance.h"
 #include "platform/engine/kind_registry.h"
 #include "replay/replay_file.h"
+#include "replay/replay_input.h"
 
 namespace voltea {
 
@@ -28,9 +29,12 @@ class O_GRABADOR : public Instance {
   int64_t frames() const { return static_cast<int64_t>(frames_); }
 
  private:
+  // Where the events so far leave the pointer of a replay played back.
+  FedPointer recordedPointer() const;
+
   double frames_ = 0;
   std::string seed_;          // decimal: a double would not hold every seed
-  std::vector<double> events_;  // five numbers an event: frame, type, key or button, x, y
+  std::vector<double> events_;  // five numbers an event: frame, type, key or button (0 for a move), x, y
 };
 
 // The translucent ball of the level's best attempt in the mode being played, frame by frame

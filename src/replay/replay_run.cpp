@@ -1,5 +1,7 @@
 #include "replay/replay_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "content/music/sound_catalogue.h"
@@ -15,6 +17,7 @@
 #include "run/progress.h"
 #include "shell/game_content.h"
 #include "shell/globals.h"
+#include "storage/level_file.h"
 #include "storage/level_names.h"
 #include "storage/scrambler.h"
 
@@ -22,13 +25,20 @@ namespace voltea {
 
 namespace {
 
+// The slowest scroll, in pixels a frame at 30 and 60 fps, and the time a run may take beyond
+// the level's length at it: the bounds the level server holds checks to.
+constexpr double kSlowestAt30 = 10, kSlowestAt60 = 5;
+constexpr double kLengthMarginSeconds = 10;
+
 // The level's file while a user level is replayed; the data folder holds nothing else.
 constexpr const char* kReplayedLevelName = "replayed";
 constexpr const char* kUserLevelRoom = "roo_level";
 
+}  // namespace
+
 // The game with headless services that log nothing and touch no disk.
-struct ReplayGame {
-  ReplayGame(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites)
+struct ReplayRunner::Game {
+  Game(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites)
       : sound(music::soundLengths()),
         world(kinds, rooms, sprites, globals, Services{}),
         dialogs(world.log(), answers),
@@ -47,7 +57,7 @@ struct ReplayGame {
     s.textInput = &textInput;
   }
 
-  ~ReplayGame() { forgetReplaySession(world); }
+  ~Game() { forgetReplaySession(world); }
 
   MemoryFiles files;
   HeadlessSound sound;
@@ -61,6 +71,8 @@ struct ReplayGame {
   RecordingAdverts adverts;
   PlainTextInput textInput;
 };
+
+namespace {
 
 int kindNumber(const KindRegistry& kinds, const char* name) {
   const KindInfo* info = kinds.byName(name);
@@ -81,79 +93,117 @@ ReplayOutcome runReplay(const GameContent& content, const ReplayLevel& level, co
 
 ReplayOutcome runReplay(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites,
                         const ReplayLevel& level, const Replay& replay, const ReplayLimits& limits) {
-  ReplayOutcome out;
+  ReplayRunner run(kinds, rooms, sprites, level, replay, limits);
+  while (run.step()) {
+  }
+  return run.outcome();
+}
+
+int64_t levelFrameCap(const RoomRegistry& rooms, const ReplayLevel& level, int fps) {
+  double width = 0;
+  if (level.builtIn) {
+    int room = rooms.find(std::string(levelRoom(level.builtIn)));
+    if (!rooms.valid(room)) return 0;
+    width = rooms.at(room).width;
+  } else {
+    width = readLevelForPlay(level.userLevel).width;
+  }
+  const double slowest = fps == 60 ? kSlowestAt60 : kSlowestAt30;
+  const double frames = std::ceil(std::max(0.0, width) / slowest) + kLengthMarginSeconds * fps;
+  // A length past any replay's frames (or not a number) bounds nothing more than they do.
+  return frames < static_cast<double>(kReplayMaxFrame) ? static_cast<int64_t>(frames) : kReplayMaxFrame + fps;
+}
+
+World* ReplayRunner::world() { return game_ ? &game_->world : nullptr; }
+
+ReplayRunner::~ReplayRunner() = default;
+
+ReplayRunner::ReplayRunner(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites,
+                           const ReplayLevel& level, Replay replay, ReplayLimits limits)
+    : replay_(std::move(replay)), limits_(std::move(limits)) {
+  ended_ = true;  // until it has started
   uint64_t hash = replayLevelHashOf(level);
   if (hash == 0) {
-    out.error = "no such level";
-    return out;
+    out_.error = "no such level";
+    return;
   }
-  if (replay.levelHash != hash) {
-    out.error = "the replay is of another level";
-    return out;
+  if (replay_.levelHash != hash) {
+    out_.error = "the replay is of another level";
+    return;
   }
-  if (replay.fps != 30 && replay.fps != 60) {
-    out.error = "bad frame rate";
-    return out;
+  if (replay_.fps != 30 && replay_.fps != 60) {
+    out_.error = "bad frame rate";
+    return;
   }
-  auto game = std::make_unique<ReplayGame>(kinds, rooms, sprites);
-  World& w = game->world;
-  Globals& g = game->globals;
   std::string room = level.builtIn ? std::string(levelRoom(level.builtIn)) : kUserLevelRoom;
   int roomIndex = rooms.find(room);
   if (roomIndex < 0) {
-    out.error = "no such room";
-    return out;
+    out_.error = "no such room";
+    return;
   }
-  w.random().reseed(replay.seed);
-  setNextLevelSeed(w, replay.seed);
+  auto game = std::make_unique<Game>(kinds, rooms, sprites);
+  World& w = game->world;
+  Globals& g = game->globals;
+  w.random().reseed(replay_.seed);
+  setNextLevelSeed(w, replay_.seed);
   startWithProfile(w);
-  g.fraps = replay.fps;
-  g.player = replay.icon;
-  g.save = replay.practice ? 1 : 0;
+  g.fraps = replay_.fps;
+  g.player = replay_.icon;
+  g.save = replay_.practice ? 1 : 0;
   if (level.builtIn) {
     g.nivelentra = g.levelxd = level.builtIn;
   } else {
     g.thelevel = kReplayedLevelName;
     auto file = localLevelFile(kReplayedLevelName);
     if (!file || !writeScrambled(game->files, *file, level.userLevel)) {
-      out.error = "the level cannot be stored";
-      return out;
+      out_.error = "the level cannot be stored";
+      return;
     }
   }
   w.setStartRoom(roomIndex);
 
-  int64_t lastEvent = replay.events.empty() ? 0 : replay.events.back().frame;
-  int64_t cap = limits.maxFrames > 0      ? limits.maxFrames
-                : replay.finishFrame > 0 ? replay.finishFrame + replay.fps
-                                         : lastEvent + 60 * replay.fps;
-  cap = std::min(cap, kReplayMaxFrame + replay.fps);
-  int completed = kindNumber(kinds, "O_LEVEL_COMPLETED");
-  int explosion = kindNumber(kinds, "P_MUERTE");
-  ReplayFeeder feeder(replay.events);
-  InputState input;
-  for (int64_t f = 1; f <= cap; ++f) {
-    if (limits.stop && limits.stop->load(std::memory_order_relaxed)) {
-      out.stopped = true;
-      break;
-    }
-    feeder.apply(f, input);
-    w.step(input);
-    out.framesRun = f;
-    if (limits.onFrame) limits.onFrame(w, f);
-    if (f % kChecksumInterval == 0) out.checksums.push_back(stateChecksum(w));
-    if (w.count(completed) > 0) {
-      out.finished = true;
-      out.finishFrame = f;
-      break;
-    }
-    if (!replay.practice && w.count(explosion) > 0) {
-      out.died = true;
-      out.deathFrame = f;
-      break;
-    }
-    if (w.quitRequested()) break;
+  int64_t lastEvent = replay_.events.empty() ? 0 : replay_.events.back().frame;
+  cap_ = limits_.maxFrames > 0      ? limits_.maxFrames
+         : replay_.finishFrame > 0 ? replay_.finishFrame + replay_.fps
+                                   : lastEvent + 60 * replay_.fps;
+  cap_ = std::min(cap_, kReplayMaxFrame + replay_.fps);
+  completed_ = kindNumber(kinds, "O_LEVEL_COMPLETED");
+  explosion_ = kindNumber(kinds, "P_MUERTE");
+  feeder_ = std::make_unique<ReplayFeeder>(replay_.events);
+  game_ = std::move(game);
+  ended_ = false;
+}
+
+bool ReplayRunner::step() {
+  if (ended_) return false;
+  const int64_t f = out_.framesRun + 1;
+  if (f > cap_) {
+    ended_ = true;
+    return false;
   }
-  return out;
+  if (limits_.stop && limits_.stop->load(std::memory_order_relaxed)) {
+    out_.stopped = true;
+    ended_ = true;
+    return false;
+  }
+  World& w = game_->world;
+  feeder_->apply(f, input_);
+  w.step(input_);
+  out_.framesRun = f;
+  if (limits_.onFrame) limits_.onFrame(w, f);
+  if (f % kChecksumInterval == 0) out_.checksums.push_back(stateChecksum(w));
+  if (w.count(completed_) > 0) {
+    out_.finished = true;
+    out_.finishFrame = f;
+    ended_ = true;
+  } else if (!replay_.practice && w.count(explosion_) > 0) {
+    out_.died = true;
+    out_.deathFrame = f;
+    ended_ = true;
+  } else if (w.quitRequested()) {
+    ended_ = true;
+  }
+  return true;
 }
 
 }  // namespace voltea

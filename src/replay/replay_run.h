@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/input.h"
 #include "replay/replay_file.h"
 
 namespace voltea {
@@ -17,6 +19,7 @@ class KindRegistry;
 class RoomRegistry;
 class SpriteRegistry;
 class World;
+class ReplayFeeder;
 
 // The level a replay is played on: a built-in level by number, or a user level's plain
 // (unscrambled) text.
@@ -49,6 +52,40 @@ struct ReplayOutcome {
   int64_t framesRun = 0;
   std::vector<uint64_t> checksums;  // stateChecksum after frames 100, 200, ...
   std::string error;        // set when the run could not start: wrong level, bad replay
+};
+
+// The frames a run of `level` at `fps` can take at most, as the level server bounds a check:
+// the level's length at its slowest speed plus a margin (0 for a level that cannot be read).
+int64_t levelFrameCap(const RoomRegistry& rooms, const ReplayLevel& level, int fps);
+
+// A replay played one frame at a time, on a game of its own: the ghost plays its best run
+// alongside the level, never ahead of what it shows.
+class ReplayRunner {
+ public:
+  ReplayRunner(const KindRegistry& kinds, const RoomRegistry& rooms, const SpriteRegistry& sprites,
+               const ReplayLevel& level, Replay replay, ReplayLimits limits = {});
+  ~ReplayRunner();
+  ReplayRunner(const ReplayRunner&) = delete;
+  ReplayRunner& operator=(const ReplayRunner&) = delete;
+
+  // Plays the next frame; false, playing nothing, once the run has ended (or never started).
+  bool step();
+  bool ended() const { return ended_; }
+  const ReplayOutcome& outcome() const { return out_; }
+  // The game the replay runs in; null when it could not start.
+  World* world();
+
+ private:
+  struct Game;
+  std::unique_ptr<Game> game_;
+  Replay replay_;
+  std::unique_ptr<ReplayFeeder> feeder_;  // over replay_'s events
+  InputState input_;
+  ReplayLimits limits_;
+  ReplayOutcome out_;
+  int64_t cap_ = 0;
+  int completed_ = -1, explosion_ = -1;
+  bool ended_ = false;
 };
 
 // Runs `replay` on `level` from its first frame until the finish, a normal-mode death, the

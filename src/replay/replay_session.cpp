@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "replay/replay_run.h"
+
 namespace voltea {
 
 namespace {
@@ -18,9 +20,10 @@ std::mutex& lock() {
   static std::mutex m;
   return m;
 }
+// Never destroyed: a ghost's game still held at exit forgets its own session as it goes.
 std::map<const World*, Session>& sessions() {
-  static std::map<const World*, Session> s;
-  return s;
+  static auto* s = new std::map<const World*, Session>;
+  return *s;
 }
 
 }  // namespace
@@ -55,8 +58,15 @@ bool watchingReplay(World& world) {
 }
 
 void forgetReplaySession(World& world) {
-  std::lock_guard<std::mutex> hold(lock());
-  sessions().erase(&world);
+  Session gone;
+  {
+    std::lock_guard<std::mutex> hold(lock());
+    auto it = sessions().find(&world);
+    if (it == sessions().end()) return;
+    gone = std::move(it->second);
+    sessions().erase(it);
+  }
+  // The ghost's own game ends here, and forgets its session in turn: not under the lock.
 }
 
 }  // namespace voltea

@@ -24,10 +24,13 @@ struct GhostPose {
   double x = 0, y = 0, xscale = 1, yscale = 1, angle = 0, imageIndex = 0;
   int sprite = -1;  // -1: no ball that frame
 };
+class ReplayRunner;
 struct GhostPath {
   std::string source;  // the replay text it was played from
   std::vector<GhostPose> poses;  // [f - 1]: after frame f
   int fps = 30;                  // the frame rate the replay was played at
+  // Plays the replay on as the ghost needs its next poses; none once the attempt has ended.
+  std::shared_ptr<ReplayRunner> run;
 };
 // The world's ghost path (empty when there is none).
 GhostPath& ghostPath(World& world);

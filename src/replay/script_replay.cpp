@@ -24,6 +24,12 @@ std::optional<std::vector<ReplayEvent>> replayEventsOfScript(const std::vector<S
         r.y = e.y;
         out.push_back(r);
         break;
+      case ScriptEvent::Verb::Move:
+        r.type = ReplayEvent::Type::Move;
+        r.x = e.x;
+        r.y = e.y;
+        out.push_back(r);
+        break;
       case ScriptEvent::Verb::KeyDown:
       case ScriptEvent::Verb::KeyUp:
       case ScriptEvent::Verb::Key:

@@ -2,6 +2,7 @@
 
 #include "content/music/sound_catalogue.h"
 #include "platform/net/curl_http.h"
+#include "replay/replay_session.h"
 #include "run/progress.h"
 
 namespace voltea {
@@ -49,7 +50,8 @@ HeadlessGame::HeadlessGame(const GameContent& content, HeadlessOptions options)
   world_.setStartRoom(content.startRoom);
 }
 
-HeadlessGame::~HeadlessGame() = default;
+// The world's replay state (a ghost's game among it) goes with it, not to a later world.
+HeadlessGame::~HeadlessGame() { forgetReplaySession(world_); }
 
 bool HeadlessGame::startIn(const std::string& room) {
   int index = content_.rooms.find(room);

@@ -11,6 +11,7 @@ namespace {
 
 Replay sample() {
   Replay r;
+  r.version = kReplayMovesVersion;
   r.levelHash = 0x0123456789abcdefull;
   r.fps = 60;
   r.seed = 42;
@@ -20,12 +21,13 @@ Replay sample() {
   r.events = {{14, ReplayEvent::Type::KeyDown, Key::Space},
               {15, ReplayEvent::Type::KeyUp, Key::Space},
               {15, ReplayEvent::Type::Press, Key::None, MouseButton::Left, 441.3333333333333, 0.1},
+              {16, ReplayEvent::Type::Move, Key::None, MouseButton::Left, 30.125, -0.5},
               {90, ReplayEvent::Type::Release, Key::None, MouseButton::Right, -3, 499.75}};
   return r;
 }
 
-std::string header(size_t events) {
-  return "voltea-replay 1\ngame 13\nlevel 0123456789abcdef\nfps 30\nseed 0\nicon 1\nmode normal\nfinish 0\nevents " +
+std::string header(size_t events, int version = 1) {
+  return "voltea-replay " + std::to_string(version) + "\ngame 13\nlevel 0123456789abcdef\nfps 30\nseed 0\nicon 1\nmode normal\nfinish 0\nevents " +
          std::to_string(events) + "\n";
 }
 
@@ -43,6 +45,18 @@ TEST(ReplayFile, RoundTripsEveryFieldExactly) {
   EXPECT_EQ(readReplay(crlf).value_or(Replay{}), r);
 }
 
+// A replay is written in the oldest version that holds its events, so that games from before
+// pointer moves still read every replay without them.
+TEST(ReplayFile, WritesTheFirstVersionUnlessItHoldsMoves) {
+  Replay r = sample();
+  r.version = 1;
+  EXPECT_EQ(writeReplay(r).substr(0, 16), "voltea-replay 2\n") << "moves need the second version";
+  std::erase_if(r.events, [](const ReplayEvent& e) { return e.type == ReplayEvent::Type::Move; });
+  std::string old = writeReplay(r);
+  EXPECT_EQ(old.substr(0, 16), "voltea-replay 1\n");
+  EXPECT_EQ(readReplay(old).value_or(Replay{}), r);
+}
+
 TEST(ReplayFile, RefusesMalformedText) {
   struct Case {
     std::string text, why;
@@ -50,7 +64,7 @@ TEST(ReplayFile, RefusesMalformedText) {
   } cases[] = {
       {"", "not a replay", 0},
       {"hello\n", "not a replay", 1},
-      {"voltea-replay 2\n", "newer version", 1},
+      {"voltea-replay 3\n", "newer version", 1},
       {header(0).replace(header(0).find("fps 30"), 6, "fps 45") + "end\n", "fps", 4},
       {header(0).replace(header(0).find("icon 1"), 6, "icon 99") + "end\n", "icon", 6},
       {header(0).replace(header(0).find("0123456789abcdef"), 16, "0123456789abcdeg") + "end\n", "HASH", 3},
@@ -64,6 +78,11 @@ TEST(ReplayFile, RefusesMalformedText) {
       {header(1) + "@5 press left 1e300 3\nend\n", "left|right", 10},
       {header(1) + "@5 press middle 1 3\nend\n", "left|right", 10},
       {header(1) + "@5 type hello\nend\n", "unknown event", 10},
+      // Pointer moves came with the second version.
+      {header(1) + "@5 move 1 2\nend\n", "unknown event", 10},
+      {header(1, 2) + "@5 move 1\nend\n", "move X Y", 10},
+      {header(1, 2) + "@5 move 1 inf\nend\n", "move X Y", 10},
+      {header(1, 2) + "@5 move 1 2 3\nend\n", "move X Y", 10},
       {header(2) + "@5 keydown space\nend\n", "expected '@FRAME", 11},
       {header(2) + "@5 keydown space\n", "cut short", 10},
       {header(0), "expected 'end'", 9},

@@ -6,6 +6,7 @@
 # build: replay_determinism.sh proves it); the game replaying the script is always $build's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/test.d/lib/every_level.bash
 build=${VOLTEA_LEVELS_BUILD:-build/test}
 solve="${VOLTEA_SOLVE_BUILD:-$build}/voltea-solve"
 [ -x "$solve" ] || solve="$build/voltea-solve"
@@ -36,21 +37,7 @@ prove() {
     echo "FAIL $room $fps fps: the replay did not reach the finish"; return 1
   fi
 }
-# As many at once as there are cores; each writes its own files and its own result line.
-for k in $(seq 1 31); do
-  for fps in 30 60; do
-    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
-    prove "$k" "$fps" >"$work/result-$k-$fps" 2>&1 &
-  done
-done
-wait
-# A proof passed only if it said so: a result without its "ok" line is a failure too.
 status=0
-for k in $(seq 1 31); do
-  for fps in 30 60; do
-    cat "$work/result-$k-$fps"
-    grep -q '^ok ' "$work/result-$k-$fps" || status=1
-  done
-done
+prove_every_level "$work" || status=1
 echo "levels: $(( $(date +%s) - start )) s for 31 levels at 30 and 60 fps"
 exit $status

@@ -7,6 +7,7 @@
 # it is never a stale copy; clang when there is one, as it builds it in half the time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/test.d/lib/every_level.bash
 test_build=${VOLTEA_LEVELS_BUILD:-build/test}
 release_build=${VOLTEA_RELEASE_BUILD:-build/determinism}
 [ -x "$test_build/voltea-replay" ] || { echo "replay_determinism: build $test_build first" >&2; exit 1; }
@@ -49,19 +50,7 @@ prove() {
   done
   echo "ok   level $k at $fps fps: finish $finish, $(grep -c checksum "$first") checksums alike in 4 runs"
 }
-for k in $(seq 1 31); do
-  for fps in 30 60; do
-    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
-    prove "$k" "$fps" >"$work/result-$k-$fps" 2>&1 &
-  done
-done
-wait
 status=0
-for k in $(seq 1 31); do
-  for fps in 30 60; do
-    cat "$work/result-$k-$fps"
-    grep -q '^ok ' "$work/result-$k-$fps" || status=1
-  done
-done
+prove_every_level "$work" || status=1
 echo "replay_determinism: $(( $(date +%s) - start )) s for 31 levels at 30 and 60 fps"
 exit $status

@@ -1,7 +1,7 @@
 // The news screen and the community screen.
+#include "font_renderer.h"
 #include "online/news.h"
 #include "online_fixture.h"
-#include "platform/sdl/sdl_text.h"
 
 namespace voltea::test {
 namespace {
@@ -47,7 +47,7 @@ TEST(News, TheServersTextIsDrawnLineByLine) {
 }
 
 // Measures with the window's font and keeps each line with its top and size.
-class MeasuredLines final : public Renderer {
+class MeasuredLines final : public FontRenderer {
  public:
   struct Line {
     double x, y;
@@ -55,16 +55,9 @@ class MeasuredLines final : public Renderer {
     std::string text;
   };
   std::vector<Line> lines;
-  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
   void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
     lines.push_back({x, y, style.size, std::string(text)});
   }
-  void drawRect(double, double, double, double, Color, double, bool) override {}
-  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
-  void drawLine(double, double, double, double, double, Color, double) override {}
-  void drawEllipse(double, double, double, double, Color, double, bool) override {}
-  double textWidth(std::string_view line, int size) const override { return font.lineWidth(line, size); }
-  mutable SdlText font;
 };
 
 TEST(News, LongNewsWrapsBetweenWordsAndShrinksToStayOnTheBoard) {

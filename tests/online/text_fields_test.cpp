@@ -1,47 +1,33 @@
 // The form fields as a keyboard drives them: scripted key events, repeats of a held key,
 // several strokes in one frame, Tab, Enter; Spanish letters; what the field shows.
 #include "editor/name_dialog.h"
+#include "font_renderer.h"
 #include "online/account_button.h"
 #include "online/online_messages.h"
 #include "online/text_field.h"
 #include "online_fixture.h"
 #include "platform/headless/script.h"
-#include "platform/sdl/sdl_text.h"
 
 namespace voltea::test {
 namespace {
 
 // Measures text as the window does (its font) or by the renderers' estimate.
-struct FontMeasure final : Renderer {
+struct FontMeasure final : FontRenderer {
   explicit FontMeasure(bool useFont) : useFont(useFont) {}
-  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
-  void drawText(double, double, std::string_view, const TextStyle&) override {}
-  void drawRect(double, double, double, double, Color, double, bool) override {}
-  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
-  void drawLine(double, double, double, double, double, Color, double) override {}
-  void drawEllipse(double, double, double, double, Color, double, bool) override {}
   double textWidth(std::string_view line, int size) const override {
     return useFont ? font.lineWidth(line, size) : Renderer::textWidth(line, size);
   }
   bool useFont;
-  mutable SdlText font;
 };
 
 // Keeps the box of each text drawn, measured with the window's font.
-struct TextBoxes final : Renderer {
+struct TextBoxes final : FontRenderer {
   std::vector<std::pair<std::string, Rect>> texts;
-  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
   void drawText(double x, double y, std::string_view text, const TextStyle& style) override {
     double w = textWidth(text, style.size);
     double left = style.align == TextAlign::Center ? x - w / 2 : style.align == TextAlign::Right ? x - w : x;
     texts.emplace_back(std::string(text), Rect{left, y, left + w, y + style.size * 1.1});
   }
-  void drawRect(double, double, double, double, Color, double, bool) override {}
-  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
-  void drawLine(double, double, double, double, double, Color, double) override {}
-  void drawEllipse(double, double, double, double, Color, double, bool) override {}
-  double textWidth(std::string_view line, int size) const override { return font.lineWidth(line, size); }
-  mutable SdlText font;
 };
 
 // Plays a script from the game's current state.

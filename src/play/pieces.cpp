@@ -45,22 +45,28 @@ void PIEZA::scroll() {
   }
 }
 
-void PIEZA::stepRun(Instance* const* pieces, size_t count) {
-  if (count == 0) return;
-  World& w = pieces[0]->world();
+void PIEZA::stepRun(const Run& run) {
+  if (run.count == 0) return;
+  World& w = run.world;
+  InstanceColumns& columns = w.columns();
   // Pieces change no global: the speed holds for the whole run.
   const Globals& g = static_cast<const Globals&>(w.globals());
   std::optional<double> speed = scrollSpeedFor(g.velocidad, g.fraps);
-  for (size_t k = 0; k < count; ++k) {
-    if (k + 8 < count) prefetchHot(pieces[k + 8]);
-    Instance& p = *pieces[k];
-    if (!p.alive()) continue;
+  forEachStretch(columns, run.slots, run.count, [&](InstanceColumns::Chunk& c, uint32_t first, size_t k0, size_t count) {
     if (speed) {
-      p.hspeed = -*speed;
-      p.vspeed = 0;
+      // Written whole, the removed keeping their values: a loop without branches.
+      const double hspeed = -*speed;
+      for (size_t j = first; j < first + count; ++j) {
+        const bool dead = c.dead[j];
+        c.hspeed[j] = dead ? c.hspeed[j] : hspeed;
+        c.vspeed[j] = dead ? c.vspeed[j] : 0.0;
+      }
     }
-    if (w.whollyLeftOf(p, -p.hspeed)) p.destroy();
-  }
+    for (size_t m = 0; m < count; ++m) {
+      const uint32_t j = static_cast<uint32_t>(first + m);
+      if (!c.dead[j] && w.whollyLeftOf(c, j, *run.instances[k0 + m], -c.hspeed[j])) run.instances[k0 + m]->destroy();
+    }
+  });
 }
 
 void PIEZA::leaveWhenPast() {
@@ -75,38 +81,41 @@ void spinBy(Instance& piece, double degreesAt30) {
   piece.angle += perFrame(degreesAt30, static_cast<const Globals&>(piece.world().globals()).fraps);
 }
 
-void spinRun(Instance* const* pieces, size_t count, double degreesAt30) {
-  if (count == 0) return;
-  double turn = perFrame(degreesAt30, static_cast<const Globals&>(pieces[0]->world().globals()).fraps);
-  for (size_t k = 0; k < count; ++k) {
-    if (k + 8 < count) prefetchHot(pieces[k + 8]);
-    if (pieces[k]->alive()) pieces[k]->angle += turn;
+void spinRun(const Run& run, double degreesAt30) {
+  if (run.count == 0) return;
+  InstanceColumns& columns = run.world.columns();
+  double turn = perFrame(degreesAt30, static_cast<const Globals&>(run.world.globals()).fraps);
+  for (size_t k = 0; k < run.count; ++k) {
+    InstanceColumns::Chunk& c = columns.chunk(run.slots[k]);
+    const uint32_t j = InstanceColumns::at(run.slots[k]);
+    if (!c.dead[j]) c.angle[j] += turn;
   }
 }
 
-void SpinningHazard::endStepRun(Instance* const* pieces, size_t count) {
-  if (count == 0) return;
-  double fps = static_cast<const Globals&>(pieces[0]->world().globals()).fraps;
+void SpinningHazard::endStepRun(const Run& run) {
+  if (run.count == 0) return;
+  InstanceColumns& columns = run.world.columns();
+  double fps = static_cast<const Globals&>(run.world.globals()).fraps;
   // The turn of each kind in the run, asked of the first of it: a level mixes few kinds.
   constexpr size_t kKinds = 4;
-  const KindInfo* kinds[kKinds] = {};
+  int kinds[kKinds] = {-1, -1, -1, -1};
   double turns[kKinds] = {};
-  for (size_t k = 0; k < count; ++k) {
-    if (k + 8 < count) prefetchLook(pieces[k + 8]);
-    auto* piece = static_cast<SpinningHazard*>(pieces[k]);
-    if (!piece->alive()) continue;
-    const KindInfo* kind = &piece->kindInfo();
+  for (size_t k = 0; k < run.count; ++k) {
+    InstanceColumns::Chunk& c = columns.chunk(run.slots[k]);
+    const uint32_t j = InstanceColumns::at(run.slots[k]);
+    if (c.dead[j]) continue;
+    const int kind = c.kind[j];
     size_t at = 0;
-    while (at < kKinds && kinds[at] && kinds[at] != kind) ++at;
+    while (at < kKinds && kinds[at] != -1 && kinds[at] != kind) ++at;
     if (at == kKinds) {
-      piece->angle += perFrame(piece->spinAt30(), fps);
+      c.angle[j] += perFrame(static_cast<SpinningHazard*>(run.instances[k])->spinAt30(), fps);
       continue;
     }
-    if (!kinds[at]) {
+    if (kinds[at] == -1) {
       kinds[at] = kind;
-      turns[at] = perFrame(piece->spinAt30(), fps);
+      turns[at] = perFrame(static_cast<SpinningHazard*>(run.instances[k])->spinAt30(), fps);
     }
-    piece->angle += turns[at];
+    c.angle[j] += turns[at];
   }
 }
 
@@ -129,17 +138,18 @@ void PISO::onBeginStep() {
   alpha = 1;
 }
 
-void PISO::beginStepRun(Instance* const* floors, size_t count) {
-  if (count == 0) return;
-  const Globals& g = static_cast<const Globals&>(floors[0]->world().globals());
+void PISO::beginStepRun(const Run& run) {
+  if (run.count == 0) return;
+  InstanceColumns& columns = run.world.columns();
+  const Globals& g = static_cast<const Globals&>(run.world.globals());
   Color tint = themeColor(g.tema);
-  for (size_t k = 0; k < count; ++k) {
-    if (k + 8 < count) prefetchLook(floors[k + 8]);
-    Instance& f = *floors[k];
-    if (!f.alive()) continue;
+  for (size_t k = 0; k < run.count; ++k) {
+    InstanceColumns::Chunk& c = columns.chunk(run.slots[k]);
+    const uint32_t j = InstanceColumns::at(run.slots[k]);
+    if (c.dead[j]) continue;
     // Written only when different: a floor already tinted is read, not dirtied.
-    if (!(f.blend == tint)) f.blend = tint;
-    if (f.alpha != 1) f.alpha = 1;
+    if (!(c.blend[j] == tint)) c.blend[j] = tint;
+    if (c.alpha[j] != 1) c.alpha[j] = 1;
   }
 }
 

@@ -2,6 +2,7 @@
 // Level pieces: everything that scrolls from right to left at the speed of the speed index.
 #include "platform/engine/cached_sprite.h"
 #include "platform/engine/instance.h"
+#include "platform/engine/kind_registry.h"
 
 namespace voltea {
 
@@ -16,7 +17,7 @@ class PIEZA : public Instance {
   }
   // The step of many pieces at once: the scroll speed is looked up once for all of them.
   using StepRunOf = PIEZA;
-  static void stepRun(Instance* const* pieces, size_t count);
+  static void stepRun(const Run& run);
 
  protected:
   void scroll();
@@ -33,7 +34,7 @@ class PISO : public PIEZA {
   void onAnimationEnd() override { takeFloorStyle(); }
   // The begin step of many floors at once: the theme's tint is looked up once for all.
   using BeginStepRunOf = PISO;
-  static void beginStepRun(Instance* const* floors, size_t count);
+  static void beginStepRun(const Run& run);
 
  protected:
   // Floor number nn of the sprites SP<s>_<nn>; 0 for a piece with one look only.
@@ -105,7 +106,7 @@ class PELIGRO : public PIEZA {
 // Turns `piece` by `degreesAt30` per frame at 30 fps, half that at 60.
 void spinBy(Instance& piece, double degreesAt30);
 // The same for many pieces at once: the turn of a frame is worked out once.
-void spinRun(Instance* const* pieces, size_t count, double degreesAt30);
+void spinRun(const Run& run, double degreesAt30);
 
 // Spinning hazards turn at the end of every frame, by degrees per frame at 30 fps (halved
 // at 60). Only they have an end step, so the frame's pass over the still ones is skipped;
@@ -114,7 +115,7 @@ class SpinningHazard : public PELIGRO {
  public:
   void onEndStep() override { spinBy(*this, spinAt30()); }
   using EndStepRunOf = SpinningHazard;
-  static void endStepRun(Instance* const* pieces, size_t count);
+  static void endStepRun(const Run& run);
 
  protected:
   virtual double spinAt30() const = 0;
@@ -175,7 +176,7 @@ class O_DECO_007 : public DECORACION {
   void onRoomStart() override;
   void onEndStep() override;
   using EndStepRunOf = O_DECO_007;
-  static void endStepRun(Instance* const* p, size_t n) { spinRun(p, n, 4); }
+  static void endStepRun(const Run& run) { spinRun(run, 4); }
 };
 
 // Removed at the room start under low detail, and at its first cycle's end in practice mode.

@@ -24,10 +24,10 @@ class Runner : public Instance {
   std::string tag;
   void onStep() override { trace().push_back("step:" + tag); }
   using StepRunOf = Runner;
-  static void stepRun(Instance* const* items, size_t n) {
-    batches().push_back(n);
-    for (size_t k = 0; k < n; ++k)
-      if (items[k]->alive()) static_cast<Runner*>(items[k])->onStep();
+  static void stepRun(const Run& run) {
+    batches().push_back(run.count);
+    for (size_t k = 0; k < run.count; ++k)
+      if (run.instances[k]->alive()) static_cast<Runner*>(run.instances[k])->onStep();
   }
 };
 
@@ -69,10 +69,10 @@ class Ender : public Instance {
   std::string tag;
   void onEndStep() override { trace().push_back("end:" + tag); }
   using EndStepRunOf = Ender;
-  static void endStepRun(Instance* const* items, size_t n) {
-    batches().push_back(n);
-    for (size_t k = 0; k < n; ++k)
-      if (items[k]->alive()) static_cast<Ender*>(items[k])->onEndStep();
+  static void endStepRun(const Run& run) {
+    batches().push_back(run.count);
+    for (size_t k = 0; k < run.count; ++k)
+      if (run.instances[k]->alive()) static_cast<Ender*>(run.instances[k])->onEndStep();
   }
 };
 

@@ -81,6 +81,20 @@ void Instance::operator delete(void* ptr, std::size_t size) noexcept {
   p.free[cls] = ptr;
 }
 
+#define VOLTEA_COLUMN(NAME) NAME(chunk_->NAME[InstanceColumns::at(slot_)])
+Instance::Instance()
+    : columns_(&InstanceColumns::current()),
+      chunk_(nullptr),
+      slot_(columns_->acquire(chunk_)),
+      VOLTEA_COLUMN(x), VOLTEA_COLUMN(y), VOLTEA_COLUMN(hspeed), VOLTEA_COLUMN(vspeed),
+      VOLTEA_COLUMN(sprite), dead_(chunk_->dead[InstanceColumns::at(slot_)]), VOLTEA_COLUMN(visible),
+      VOLTEA_COLUMN(solid), VOLTEA_COLUMN(xprevious), VOLTEA_COLUMN(yprevious), VOLTEA_COLUMN(imageIndex),
+      VOLTEA_COLUMN(imageSpeed), VOLTEA_COLUMN(xscale), VOLTEA_COLUMN(yscale), VOLTEA_COLUMN(depth),
+      VOLTEA_COLUMN(gravity), VOLTEA_COLUMN(angle), VOLTEA_COLUMN(blend), VOLTEA_COLUMN(alpha) {}
+#undef VOLTEA_COLUMN
+
+Instance::~Instance() { columns_->release(slot_); }
+
 int Instance::kind() const { return kind_ ? kind_->number : -1; }
 
 bool Instance::isA(int kindNumber) const {

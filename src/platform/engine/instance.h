@@ -7,6 +7,7 @@
 
 #include "platform/engine/field_visitor.h"
 #include "platform/engine/input.h"
+#include "platform/engine/instance_columns.h"
 #include "platform/services/http.h"
 #include "platform/services/renderer.h"
 
@@ -42,44 +43,54 @@ enum Reaction : uint32_t {
 };
 
 class Instance {
-  // Members are laid out by heat: what every pass of the frame reads (kind, position, motion,
-  // sprite, removal) fills the first cache line, the animation, scale and depth the second.
+  // The variables every pass of the frame reads are references into the world's columns (see
+  // instance_columns.h); the rest live here. The columns' slot is taken first, so that every
+  // reference below is bound to it.
  private:
   friend class World;
   friend class KindRegistry;
   friend class SnapshotCodec;
+  InstanceColumns* columns_;
+  InstanceColumns::Chunk* chunk_;
+  Slot slot_;
   World* world_ = nullptr;
   const KindInfo* kind_ = nullptr;
 
  public:
-  double x = 0, y = 0;
-  double hspeed = 0, vspeed = 0;
-  int sprite = -1;
+  double& x;
+  double& y;
+  double& hspeed;
+  double& vspeed;
+  int& sprite;
 
  private:
-  bool dead_ = false;
+  bool& dead_;
   bool destroyRan_ = false;
 
  public:
-  bool visible = true;
-  bool solid = false;
-  double xprevious = 0, yprevious = 0;
-  double imageIndex = 0, imageSpeed = 1;
-  double xscale = 1, yscale = 1;
-  double depth = 0;  // read by every draw pass; the angle only where a mask turns
-  double gravity = 0, gravityDirection = 270;
-  double angle = 0;
+  bool& visible;
+  bool& solid;
+  double& xprevious;
+  double& yprevious;
+  double& imageIndex;
+  double& imageSpeed;
+  double& xscale;
+  double& yscale;
+  double& depth;
+  double& gravity;
+  double gravityDirection = 270;
+  double& angle;
   double xstart = 0, ystart = 0;
-  Color blend{255, 255, 255};
-  double alpha = 1;
+  Color& blend;
+  double& alpha;
 
  private:
   InstanceId id_ = kNoInstance;
   uint64_t order_ = 0;  // creation order; kept by a change of kind
 
  public:
-  Instance() = default;
-  virtual ~Instance() = default;
+  Instance();
+  virtual ~Instance();
   // Instances come from a pool of cache-line-aligned slots handed out in order, so that the
   // instances of a room lie together and each begins on a cache line.
   static void* operator new(std::size_t size);

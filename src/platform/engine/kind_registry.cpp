@@ -74,6 +74,7 @@ std::unique_ptr<Instance> KindRegistry::make(int number) const {
   if (!info || !info->factory) return nullptr;
   auto inst = info->factory();
   inst->kind_ = info;
+  inst->chunk_->kind[InstanceColumns::at(inst->slot_)] = info->number;
   return inst;
 }
 

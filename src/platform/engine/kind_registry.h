@@ -11,6 +11,8 @@
 
 namespace voltea {
 
+class World;
+
 using CollisionHandler = std::function<void(Instance& self, Instance& other)>;
 
 struct CollisionEntry {
@@ -18,9 +20,17 @@ struct CollisionEntry {
   CollisionHandler handler;
 };
 
+// The instances of one run in the order of the frame, each with its slot in the world's columns,
+// so that a run over thousands reads their variables side by side.
+struct Run {
+  World& world;
+  Instance* const* instances;
+  const Slot* slots;
+  size_t count;
+};
 // A reaction taken by many instances in one call: the same as calling the reaction of each, in
 // the order given. It may change only the instances it is given (and remove them).
-using RunReaction = void (*)(Instance* const* instances, size_t count);
+using RunReaction = void (*)(const Run& run);
 
 struct KindInfo {
   std::string name;

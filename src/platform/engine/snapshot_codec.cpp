@@ -305,12 +305,12 @@ class ReadVisitor final : public FieldVisitor {
   uint32_t count_ = 0, consumed_ = 0;
 };
 
-// Lists a kind's fields as places in one of its objects; anything else (texts, lists, secrets,
-// a value outside the object) leaves the kind to the visitors.
+// Lists a kind's fields as places in one of its objects or in its columns; anything else
+// (texts, lists, secrets, a value elsewhere) leaves the kind to the visitors.
 class PlanVisitor final : public FieldVisitor {
  public:
-  PlanVisitor(const Instance& inst, size_t size, FieldPlan& plan)
-      : base_(reinterpret_cast<const char*>(&inst)), size_(size), plan_(plan) {
+  PlanVisitor(const Instance& inst, const char* chunk, uint32_t at, size_t size, FieldPlan& plan)
+      : base_(reinterpret_cast<const char*>(&inst)), chunk_(chunk), at_(at), size_(size), plan_(plan) {
     plan_.usable = size_ > 0;
   }
   void field(const char* n, double& v) override { at(n, kDouble, &v, sizeof v); }
@@ -327,13 +327,22 @@ class PlanVisitor final : public FieldVisitor {
  private:
   void at(const char* name, uint8_t tag, const void* place, size_t bytes) {
     const char* p = static_cast<const char*>(place);
-    if (p < base_ || static_cast<size_t>(p - base_) + bytes > size_) {
-      plan_.usable = false;
+    if (p >= base_ && static_cast<size_t>(p - base_) + bytes <= size_) {
+      plan_.slots.push_back({name, tag, static_cast<uint32_t>(p - base_), 0});
       return;
     }
-    plan_.slots.push_back({name, tag, static_cast<uint32_t>(p - base_)});
+    // A column: the same place in every chunk, one value further per slot.
+    size_t column = sizeof(InstanceColumns::Chunk);
+    if (chunk_ && p >= chunk_ && static_cast<size_t>(p - chunk_) + bytes <= column &&
+        static_cast<size_t>(p - chunk_) >= at_ * bytes) {
+      plan_.slots.push_back({name, tag, static_cast<uint32_t>(p - chunk_ - at_ * bytes), static_cast<uint32_t>(bytes)});
+      return;
+    }
+    plan_.usable = false;
   }
   const char* base_;
+  const char* chunk_;
+  size_t at_;
   size_t size_;
   FieldPlan& plan_;
 };
@@ -347,7 +356,9 @@ struct BlockLayout {
   // The block in words, with a mask of the bytes that are not values (the count and heads):
   // a block read back matches when every masked word does, a test of a few wide loads.
   std::vector<uint64_t> fixedWords, fixedMask;
-  struct Move { uint32_t object, block; };
+  // A value's place: `object` from the instance (stride 0) or from its chunk of columns, one
+  // stride further per slot.
+  struct Move { uint32_t object, block, stride, column; };
   std::vector<Move> copy8, copy4, ints, bools, colors;
 
   // `indexOf` gives each field name's index in the name table, or -1.
@@ -360,7 +371,7 @@ struct BlockLayout {
       heads.push_back(static_cast<uint32_t>(out.size()));
       out.put<uint16_t>(static_cast<uint16_t>(idx));
       out.put<uint8_t>(s.tag);
-      Move m{s.offset, static_cast<uint32_t>(out.size())};
+      Move m{s.offset, static_cast<uint32_t>(out.size()), s.stride, s.stride ? 1u : 0u};
       switch (s.tag) {
         case kDouble: case kInstance: copy8.push_back(m); out.put<uint64_t>(0); break;
         case kInt: ints.push_back(m); out.put<uint64_t>(0); break;
@@ -381,24 +392,24 @@ struct BlockLayout {
     ok = true;
   }
 
-  void write(char* to, const char* object) const {
+  void write(char* to, const FieldPlace& place) const {
     std::memcpy(to, bytes.data(), bytes.size());
-    for (const Move& m : copy8) std::memcpy(to + m.block, object + m.object, 8);
-    for (const Move& m : copy4) std::memcpy(to + m.block, object + m.object, 4);
+    for (const Move& m : copy8) std::memcpy(to + m.block, place.of(m), 8);
+    for (const Move& m : copy4) std::memcpy(to + m.block, place.of(m), 4);
     for (const Move& m : ints) {
       int v;
-      std::memcpy(&v, object + m.object, sizeof v);
+      std::memcpy(&v, place.of(m), sizeof v);
       int64_t w = v;
       std::memcpy(to + m.block, &w, 8);
     }
     for (const Move& m : bools) {
       bool b;
-      std::memcpy(&b, object + m.object, sizeof b);
+      std::memcpy(&b, place.of(m), sizeof b);
       to[m.block] = b ? 1 : 0;
     }
     for (const Move& m : colors) {
       Color c;
-      std::memcpy(&c, object + m.object, sizeof c);
+      std::memcpy(&c, place.of(m), sizeof c);
       uint32_t hex = c.hex();
       std::memcpy(to + m.block, &hex, 4);
     }
@@ -422,24 +433,24 @@ struct BlockLayout {
     return differs == 0;
   }
 
-  void read(const char* from, char* object) const {
-    for (const Move& m : copy8) std::memcpy(object + m.object, from + m.block, 8);
-    for (const Move& m : copy4) std::memcpy(object + m.object, from + m.block, 4);
+  void read(const char* from, const FieldPlace& place) const {
+    for (const Move& m : copy8) std::memcpy(place.of(m), from + m.block, 8);
+    for (const Move& m : copy4) std::memcpy(place.of(m), from + m.block, 4);
     for (const Move& m : ints) {
       int64_t w;
       std::memcpy(&w, from + m.block, 8);
       int v = static_cast<int>(w);
-      std::memcpy(object + m.object, &v, sizeof v);
+      std::memcpy(place.of(m), &v, sizeof v);
     }
     for (const Move& m : bools) {
       bool b = from[m.block] != 0;
-      std::memcpy(object + m.object, &b, sizeof b);
+      std::memcpy(place.of(m), &b, sizeof b);
     }
     for (const Move& m : colors) {
       uint32_t hex;
       std::memcpy(&hex, from + m.block, 4);
       Color c = Color::rgb(hex);
-      std::memcpy(object + m.object, &c, sizeof c);
+      std::memcpy(place.of(m), &c, sizeof c);
     }
   }
 };
@@ -451,7 +462,7 @@ class PlannedWriter {
   // The field block of `inst` as the visitor writes it: count, then head and value of each.
   void write(Out& out, const Instance& inst, const FieldPlan& plan) {
     const BlockLayout& layout = layoutFor(inst.kind(), plan);
-    layout.write(out.room(layout.bytes.size()), reinterpret_cast<const char*>(&inst));
+    layout.write(out.room(layout.bytes.size()), SnapshotCodec::placeOf(inst));
   }
 
  private:
@@ -476,7 +487,7 @@ class PlannedReader {
     const BlockLayout& layout = layoutFor(inst.kind(), plan);
     size_t n = layout.bytes.size();
     if (!layout.ok || in.left() < n || !layout.matches(in.at())) return false;
-    layout.read(in.at(), reinterpret_cast<char*>(&inst));
+    layout.read(in.at(), SnapshotCodec::placeOf(inst));
     in.skip(n);
     return true;
   }
@@ -594,13 +605,19 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
 
 }  // namespace
 
+FieldPlace SnapshotCodec::placeOf(const Instance& inst) {
+  return FieldPlace{{reinterpret_cast<char*>(const_cast<Instance*>(&inst)), reinterpret_cast<char*>(inst.chunk_)},
+                    InstanceColumns::at(inst.slot_)};
+}
+
 const FieldPlan& SnapshotCodec::planFor(const World& w, Instance& inst) {
   size_t kind = static_cast<size_t>(inst.kind());
   if (kind >= w.fieldPlans_.size()) w.fieldPlans_.resize(kind + 1);
   std::unique_ptr<FieldPlan>& plan = w.fieldPlans_[kind];
   if (!plan) {
     plan = std::make_unique<FieldPlan>();
-    PlanVisitor v(inst, inst.kindInfo().objectSize, *plan);
+    PlanVisitor v(inst, reinterpret_cast<const char*>(inst.chunk_), InstanceColumns::at(inst.slot_),
+                  inst.kindInfo().objectSize, *plan);
     inst.fields(v);
   }
   return *plan;
@@ -742,7 +759,7 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
       int32_t kind = 0;
       int64_t id = 0;
       if (!in.get(kind) || !in.get(id)) return false;
-      auto inst = w.kinds().make(kind);
+      auto inst = w.make(kind);
       if (!inst) return false;
       const FieldPlan& plan = planFor(w, *inst);
       if (plan.usable && planned.read(in, *inst, plan)) {
@@ -772,6 +789,7 @@ void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.clearInstances();
   w.instances_.reserve(state.current.instances.size());
   w.flags_.reserve(state.current.instances.size());
+  w.slots_.reserve(state.current.instances.size());
   w.byId_.reserve(state.current.instances.size());
   w.stash_.clear();
   w.frameRate_ = state.frameRate;

@@ -52,14 +52,23 @@ struct FieldPlan {
   struct Slot {
     const char* name;
     uint8_t tag;
-    uint32_t offset;  // from the instance's address
+    uint32_t offset;  // from the instance's address, or from its chunk of columns
+    uint32_t stride;  // 0: in the instance; else the size of one value in its column
   };
   std::vector<Slot> slots;
   bool usable = false;
 };
 
+// Where one instance's values lie: the object itself and its slot in its chunk of columns.
+struct FieldPlace {
+  char* bases[2];  // the object, the chunk
+  size_t at;       // the slot within the chunk
+  template <class Move> char* of(const Move& m) const { return bases[m.column] + m.object + at * m.stride; }
+};
+
 class SnapshotCodec {
  public:
+  static FieldPlace placeOf(const Instance& inst);
   static std::string write(const World& world);
   static bool read(const World& world, const std::string& bytes, SnapshotState& out,
                    std::string& error);

@@ -44,6 +44,8 @@ class World {
   EventLog& log() { return log_; }
   Random& random() { return random_; }
   const InputState& input() const { return input_; }
+  // The built-in variables of this world's instances by slot, for passes over many (runs).
+  InstanceColumns& columns() { return columns_; }
 
   // ---- Frames -----------------------------------------------------------------------------
   // Runs one frame with the given input. The first call enters the start room.
@@ -133,6 +135,15 @@ class World {
     if (inst.x - r >= edge) return false;
     return bbox(inst).right < edge;
   }
+  // The same read from the columns, for a run: `inst` is the instance in place `j` of `c`.
+  bool whollyLeftOf(const InstanceColumns::Chunk& c, uint32_t j, const Instance& inst, double edge) const {
+    const int sprite = c.sprite[j];
+    if (sprite < 0 || static_cast<size_t>(sprite) >= reach_.size()) return c.x[j] < edge;
+    double r = reach_[static_cast<size_t>(sprite)] * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j]));
+    if (c.x[j] + r < edge) return true;
+    if (c.x[j] - r >= edge) return false;
+    return bbox(inst).right < edge;
+  }
   // Whether no part of `inst` is inside the room.
   bool outsideRoom(const Instance& inst) const;
 
@@ -160,6 +171,8 @@ class World {
   friend class SnapshotCodec;
   struct PendingState;
 
+  // A new object of `kind` whose variables lie in this world's columns; null for an unknown kind.
+  std::unique_ptr<Instance> make(int kind) const;
   void enterRoom(int room, const char* how);
   void clearInstances();
   Instance* adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t order);
@@ -180,6 +193,13 @@ class World {
     const Vec2& origin = origins_[static_cast<size_t>(inst.sprite)];
     double angle = masks_[static_cast<size_t>(inst.sprite)].turns ? inst.angle : 0;
     return MaskPose{x, y, origin.x, origin.y, inst.xscale, inst.yscale, angle};
+  }
+  // The same read from the columns, at the instance's own position; `sprite` is valid.
+  MaskPose poseAt(const InstanceColumns::Chunk& c, uint32_t j) const {
+    const size_t sprite = static_cast<size_t>(c.sprite[j]);
+    const Vec2& origin = origins_[sprite];
+    double angle = masks_[sprite].turns ? c.angle[j] : 0;
+    return MaskPose{c.x[j], c.y[j], origin.x, origin.y, c.xscale[j], c.yscale[j], angle};
   }
   BroadPhase& broadPhase();
   // Whether the mask of `c` can reach across `region` horizontally at all: a test of a few
@@ -219,7 +239,10 @@ class World {
   std::vector<double> frames_;    // by sprite index: images per animation cycle
   std::vector<Vec2> origins_;     // by sprite index: the origin in frame pixels
   std::vector<bool> isTarget_;    // by kind number: some kind reacts to touching it
+  // Declared before every holder of instances, so that it outlives them all.
+  mutable InstanceColumns columns_;
   std::vector<std::unique_ptr<Instance>> instances_;
+  std::vector<Slot> slots_;  // beside each instance: its slot in `columns_`
   std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by a change of kind
   std::vector<std::vector<Instance*>> byKind_;        // by exact kind number
   IdTable byId_;
@@ -263,6 +286,7 @@ class World {
   std::vector<int> colliderKinds_;     // kinds with collision reactions
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
   std::vector<Instance*> run_;         // scratch: instances handed to one run reaction
+  std::vector<Slot> runSlots_;         // and their slots
   std::vector<Instance*> drawList_, drawScratch_;  // scratch of the draw pass
   std::vector<std::vector<std::pair<double, Instance*>>> shownLists_;  // by view drawn
   std::vector<double> depthOf_;                     // the draw pass's depth of each bucket
@@ -282,8 +306,10 @@ class World {
   // runs.
   struct Reach { double left, right; };
   std::vector<Reach> reachNow_;
+  std::vector<size_t> near_;  // scratch of the collision phase: places within one box's reach
   bool reachValid_ = false;
   std::vector<Instance*> solids_;      // solid instances, gathered once a frame
+  std::vector<Slot> solidSlots_;       // and their slots
   bool solidsValid_ = false;
   std::vector<Instance*> column_;  // solids of the last question's column
   double columnLeft_ = 0, columnRight_ = 0;

@@ -54,14 +54,25 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
   // The solid instances are gathered once a frame (again after any creation); a pass over
   // them with coarse boxes costs less than building the grid for a single question.
   constexpr double kColumnMargin = 32;
-  auto inColumn = [&](Instance* c, const Rect& column) {
-    if (c->sprite < 0 || static_cast<size_t>(c->sprite) >= masks_.size()) return false;
-    const MaskShape& mc = masks_[static_cast<size_t>(c->sprite)];
-    return withinReach(*c, mc, column) && coarseBox(mc, poseOf(*c, c->x, c->y)).overlaps(column);
+  auto inColumn = [&](Slot s, const Rect& column) {
+    const InstanceColumns::Chunk& c = columns_.chunk(s);
+    const uint32_t j = InstanceColumns::at(s);
+    const int sprite = c.sprite[j];
+    if (sprite < 0 || static_cast<size_t>(sprite) >= masks_.size()) return false;
+    const MaskShape& mc = masks_[static_cast<size_t>(sprite)];
+    double r = mc.reach * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j]));
+    if (c.x[j] + r < column.left || c.x[j] - r > column.right) return false;
+    return coarseBox(mc, poseAt(c, j)).overlaps(column);
+  };
+  auto solidNow = [&](Slot s) {
+    const InstanceColumns::Chunk& c = columns_.chunk(s);
+    const uint32_t j = InstanceColumns::at(s);
+    return !c.dead[j] && c.solid[j];
   };
   if (!solidsValid_) {
     // One pass gathers the solids and the column of this question together.
     solids_.clear();
+    solidSlots_.clear();
     column_.clear();
     columnLeft_ = region.left - kColumnMargin;
     columnRight_ = region.right + kColumnMargin;
@@ -69,11 +80,12 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
                 std::numeric_limits<double>::infinity()};
     const size_t n = instances_.size();
     for (size_t k = 0; k < n; ++k) {
-      if (k + 8 < n) prefetchHot(instances_[k + 8].get());
+      const Slot s = slots_[k];
+      if (!solidNow(s)) continue;
       Instance* c = instances_[k].get();
-      if (!c->solid || c->dead_) continue;
       solids_.push_back(c);
-      if (inColumn(c, column)) column_.push_back(c);
+      solidSlots_.push_back(s);
+      if (inColumn(s, column)) column_.push_back(c);
     }
     solidsValid_ = true;
     columnValid_ = true;
@@ -89,9 +101,8 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
     column_.clear();
     const size_t n = solids_.size();
     for (size_t k = 0; k < n; ++k) {
-      if (k + 8 < n) prefetchHot(solids_[k + 8]);
-      Instance* c = solids_[k];
-      if (!c->dead_ && c->solid && inColumn(c, column)) column_.push_back(c);
+      const Slot s = solidSlots_[k];
+      if (solidNow(s) && inColumn(s, column)) column_.push_back(solids_[k]);
     }
     columnValid_ = true;
   }

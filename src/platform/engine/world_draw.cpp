@@ -79,14 +79,30 @@ bool World::mayShow(const Instance& i, const Rect& shown) const {
 
 bool World::gatherShown(const Rect& shown, std::vector<std::pair<double, Instance*>>& out) {
   // Creation order as gathered; then higher depth first, creation order within one depth.
+  // The view turns away most of a long level by the columns alone, before any instance is read.
   out.clear();
   const size_t n = instances_.size();
+  const size_t sprites = reach_.size();
   for (size_t k = 0; k < n; ++k) {
-    if (k + 8 < n) prefetchHot(instances_[k + 8].get());
-    Instance* i = instances_[k].get();
-    if (i->dead_ || !i->visible) continue;
-    if (std::isnan(i->depth)) return false;
-    if (mayShow(*i, shown)) out.emplace_back(i->depth, i);
+    const Slot s = slots_[k];
+    const InstanceColumns::Chunk& c = columns_.chunk(s);
+    const uint32_t j = InstanceColumns::at(s);
+    if (c.dead[j] || !c.visible[j]) continue;
+    const double depth = c.depth[j];
+    if (std::isnan(depth)) return false;
+    const int sprite = c.sprite[j];
+    if (sprite >= 0 && !(flags_[k] & kReactDraw)) {
+      if (static_cast<size_t>(sprite) < sprites) {
+        // One pixel more than the reach, so that rounding in the box never decides.
+        double r = reach_[static_cast<size_t>(sprite)] * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j])) + 1;
+        const double x = c.x[j], y = c.y[j];
+        if (x + r <= shown.left || x - r >= shown.right || y + r <= shown.top || y - r >= shown.bottom) continue;
+        if (!placedBox(masks_[static_cast<size_t>(sprite)], poseAt(c, j)).overlaps(shown)) continue;
+      } else if (!Rect{c.x[j], c.y[j], c.x[j], c.y[j]}.overlaps(shown)) {
+        continue;
+      }
+    }
+    out.emplace_back(depth, instances_[k].get());
   }
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   return true;

@@ -30,10 +30,11 @@ template <class F>
 void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
   size_t n = instances_.size();
   uint32_t pending = 0;
-  run_.clear();
+  // A run is gathered into scratch as large as the lists: no growth is asked for per instance.
+  size_t gathered = 0;
   auto flush = [&] {
-    if (!run_.empty()) runs_[pending](run_.data(), run_.size());
-    run_.clear();
+    if (gathered) runs_[pending](Run{*this, run_.data(), runSlots_.data(), gathered});
+    gathered = 0;
   };
   // Instances without the reaction are passed over either way, so a run may gather across
   // them; anyone else's reaction waits until the run so far has been taken.
@@ -51,20 +52,29 @@ void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
       flush();
       pending = r;
     }
-    run_.push_back(inst);
     // Nothing runs while a run gathers, so the lists hold still: the rest of it is gathered
     // from local copies of them.
+    const size_t end = std::min(n, instances_.size());
+    if (run_.size() < end) {
+      run_.resize(end);
+      runSlots_.resize(end);
+    }
+    Instance** into = run_.data();
+    Slot* slotsInto = runSlots_.data();
     const uint32_t* flagsAt = flags_.data();
     const std::unique_ptr<Instance>* at = instances_.data();
-    const size_t end = std::min(n, instances_.size());
+    const Slot* slotAt = slots_.data();
     const uint32_t want = pending << runShift;
     const uint32_t mask = reaction | kDeadFlag | (kRunMask << runShift);
+    into[gathered] = inst;
+    slotsInto[gathered++] = slotAt[i];
     size_t j = i + 1;
     for (; j < end; ++j) {
       uint32_t fj = flagsAt[j];
       if ((fj & (reaction | kDeadFlag)) != reaction) continue;
       if ((fj & mask) != (reaction | want)) break;
-      run_.push_back(at[j].get());
+      into[gathered] = at[j].get();
+      slotsInto[gathered++] = slotAt[j];
     }
     i = j - 1;
   }
@@ -170,40 +180,59 @@ void World::inputPhase() {
 void World::motionPhase() {
   // The pass that visits every instance also gathers the solid ones for the questions of the
   // collision phase (a creation or removal before them gathers afresh), and the reach of
-  // each once moved.
+  // each once moved. It reads the columns alone, a stretch of them at a time.
   solids_.clear();
+  solidSlots_.clear();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const size_t n = instances_.size();
   reachNow_.resize(n);
   Reach* reach = reachNow_.data();
-  const std::unique_ptr<Instance>* all = instances_.data();
-  for (size_t k = 0; k < n; ++k) {
-    if (k + kPrefetchAhead < n) prefetchHot(all[k + kPrefetchAhead].get());
-    Instance& i = *all[k];
-    if (i.dead_) {
-      reach[k] = {kInf, -kInf};
-      continue;
-    }
-    if (i.solid) solids_.push_back(&i);
-    i.xprevious = i.x;
-    i.yprevious = i.y;
-    if (i.gravity != 0) {
-      double a = degToRad(i.gravityDirection);
-      double gx = i.gravity * std::cos(a), gy = -i.gravity * std::sin(a);
+  const double* reachOf = reach_.data();
+  const size_t sprites = reach_.size();
+  forEachStretch(columns_, slots_.data(), n, [&](InstanceColumns::Chunk& c, uint32_t first, size_t k0, size_t count) {
+    const bool* dead = c.dead + first;
+    double* x = c.x + first;
+    double* hspeed = c.hspeed + first;
+    double* vspeed = c.vspeed + first;
+    const double* gravity = c.gravity + first;
+    // Gravity first: it changes the speeds that the move below adds.
+    for (size_t m = 0; m < count; ++m) {
+      if (dead[m] || gravity[m] == 0) continue;
+      double a = degToRad(instances_[k0 + m]->gravityDirection);
+      double gx = gravity[m] * std::cos(a), gy = -gravity[m] * std::sin(a);
       if (std::abs(gx) < 1e-12) gx = 0;
       if (std::abs(gy) < 1e-12) gy = 0;
-      i.hspeed += gx;
-      i.vspeed += gy;
+      hspeed[m] += gx;
+      vspeed[m] += gy;
     }
-    i.x += i.hspeed;
-    i.y += i.vspeed;
-    if (i.sprite < 0 || static_cast<size_t>(i.sprite) >= reach_.size()) {
-      reach[k] = {kInf, -kInf};  // no mask: touches nothing
-    } else {
-      double r = reach_[static_cast<size_t>(i.sprite)] * std::max(std::abs(i.xscale), std::abs(i.yscale));
-      reach[k] = {i.x - r, i.x + r};
+    for (size_t m = 0; m < count; ++m) {
+      if (dead[m] || !c.solid[first + m]) continue;
+      solids_.push_back(instances_[k0 + m].get());
+      solidSlots_.push_back(slots_[k0 + m]);
     }
-  }
+    // Written whole, the removed keeping their values: a loop without branches.
+    for (size_t j = first; j < first + count; ++j) {
+      const bool d = c.dead[j];
+      const double px = c.x[j], py = c.y[j];
+      c.xprevious[j] = d ? c.xprevious[j] : px;
+      c.yprevious[j] = d ? c.yprevious[j] : py;
+      c.x[j] = d ? px : px + c.hspeed[j];
+      c.y[j] = d ? py : py + c.vspeed[j];
+    }
+    const int* sprite = c.sprite + first;
+    const double* xscale = c.xscale + first;
+    const double* yscale = c.yscale + first;
+    Reach* r = reach + k0;
+    for (size_t m = 0; m < count; ++m) {
+      const int sp = sprite[m];
+      if (dead[m] || sp < 0 || static_cast<size_t>(sp) >= sprites) {
+        r[m] = {kInf, -kInf};  // no mask: touches nothing
+        continue;
+      }
+      double radius = reachOf[sp] * std::max(std::abs(xscale[m]), std::abs(yscale[m]));
+      r[m] = {x[m] - radius, x[m] + radius};
+    }
+  });
   reachValid_ = true;
   solidsValid_ = true;
   broadValid_ = false;
@@ -230,6 +259,8 @@ void World::collisionPhase() {
     if (self->dead_) continue;
     const MaskShape* selfMask = maskOf(*self);
     if (!selfMask) continue;
+    bool nearValid = false;
+    Rect nearBox{};
     for (const CollisionEntry& entry : self->kind_->collisions) {
       if (self->dead_) break;
       const KindInfo* other = kinds_.byNumber(entry.other);
@@ -250,11 +281,18 @@ void World::collisionPhase() {
       } else if (reachValid_) {
         // Nothing has run since the motion pass: its reaches still hold, and only the
         // instances they do not turn away are read. The candidates are put in creation order
-        // below, whichever way they were found.
-        const Reach* reach = reachNow_.data();
-        const size_t n = std::min(reachNow_.size(), instances_.size());
-        for (size_t k = 0; k < n; ++k) {
-          if (reach[k].right < selfBox.left || reach[k].left > selfBox.right) continue;
+        // below, whichever way they were found. Until a reaction runs, the instances within
+        // reach of this box serve every kind that `self` reacts to.
+        if (!nearValid || nearBox.left != selfBox.left || nearBox.right != selfBox.right) {
+          near_.clear();
+          const Reach* reach = reachNow_.data();
+          const size_t n = std::min(reachNow_.size(), instances_.size());
+          for (size_t k = 0; k < n; ++k)
+            if (!(reach[k].right < selfBox.left || reach[k].left > selfBox.right)) near_.push_back(k);
+          nearBox = selfBox;
+          nearValid = true;
+        }
+        for (size_t k : near_) {
           Instance* c = instances_[k].get();
           if (c->dead_ || !c->isA(entry.other)) continue;
           const MaskShape* m = maskOf(*c);
@@ -293,24 +331,31 @@ void World::collisionPhase() {
 }
 
 void World::animationPhase() {
-  size_t n = instances_.size();
-  for (size_t idx = 0; idx < n && idx < instances_.size(); ++idx) {
-    if (idx + kPrefetchAhead < instances_.size()) prefetchHot(instances_[idx + kPrefetchAhead].get());
-    Instance* i = instances_[idx].get();
-    if (i->dead_ || i->sprite < 0 || static_cast<size_t>(i->sprite) >= frames_.size()) continue;
-    double frames = frames_[static_cast<size_t>(i->sprite)];
-    i->imageIndex += i->imageSpeed;
+  // Read from the columns; an animation end may run anything, so the lists are read afresh
+  // after each.
+  const size_t n = instances_.size();
+  const double* framesOf = frames_.data();
+  const size_t sprites = frames_.size();
+  for (size_t k = 0; k < n && k < instances_.size(); ++k) {
+    const Slot s = slots_[k];
+    InstanceColumns::Chunk& c = columns_.chunk(s);
+    const uint32_t j = InstanceColumns::at(s);
+    const int sprite = c.sprite[j];
+    if (c.dead[j] || sprite < 0 || static_cast<size_t>(sprite) >= sprites) continue;
+    const double frames = framesOf[sprite];
+    double image = c.imageIndex[j] + c.imageSpeed[j];
     bool ended = false;
-    if (i->imageIndex >= frames) {
-      i->imageIndex -= frames;
-      if (i->imageIndex >= frames) i->imageIndex = std::fmod(i->imageIndex, frames);
+    if (image >= frames) {
+      image -= frames;
+      if (image >= frames) image = std::fmod(image, frames);
       ended = true;
-    } else if (i->imageIndex < 0) {
-      i->imageIndex = std::fmod(i->imageIndex, frames) + frames;
-      if (i->imageIndex >= frames) i->imageIndex = 0;
+    } else if (image < 0) {
+      image = std::fmod(image, frames) + frames;
+      if (image >= frames) image = 0;
       ended = true;
     }
-    if (ended && (flags_[idx] & kReactAnimationEnd)) i->onAnimationEnd();
+    c.imageIndex[j] = image;
+    if (ended && (flags_[k] & kReactAnimationEnd)) instances_[k]->onAnimationEnd();
   }
 }
 }  // namespace voltea

@@ -2,13 +2,21 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace voltea {
 
 // ---- Instances --------------------------------------------------------------------------
 
+std::unique_ptr<Instance> World::make(int kind) const {
+  InstanceColumns::Making making(columns_);
+  return kinds_.make(kind);
+}
+
 Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t order) {
   Instance* raw = inst.get();
+  // Every pass reads the variables from this world's columns by the slot alone.
+  if (raw->columns_ != &columns_) throw std::logic_error("instance made outside its world");
   raw->world_ = this;
   raw->id_ = id;
   raw->order_ = order;
@@ -17,10 +25,12 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
   if (instances_.empty() || instances_.back()->order_ < order) {
     instances_.push_back(std::move(inst));
     flags_.push_back(flags);
+    slots_.push_back(raw->slot_);
   } else {
     auto at = std::lower_bound(instances_.begin(), instances_.end(), order,
                                [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; });
     flags_.insert(flags_.begin() + (at - instances_.begin()), flags);
+    slots_.insert(slots_.begin() + (at - instances_.begin()), raw->slot_);
     instances_.insert(at, std::move(inst));
   }
   auto& list = byKind_[static_cast<size_t>(raw->kind())];
@@ -41,7 +51,7 @@ void World::runCreate(Instance& inst) {
 }
 
 Instance* World::create(int kind, double x, double y) {
-  auto inst = kinds_.make(kind);
+  auto inst = make(kind);
   if (!inst) return nullptr;
   inst->x = inst->xprevious = inst->xstart = x;
   inst->y = inst->yprevious = inst->ystart = y;
@@ -52,7 +62,7 @@ Instance* World::create(int kind, double x, double y) {
 
 Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
   if (!inst || !inst->alive()) return nullptr;
-  auto next = kinds_.make(kind);
+  auto next = make(kind);
   if (!next) return nullptr;
   Instance* n = next.get();
   n->x = inst->x; n->y = inst->y;
@@ -75,6 +85,7 @@ Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
   if (it != instances_.end()) {
     graveyard_.push_back(std::move(*it));
     flags_.erase(flags_.begin() + (it - instances_.begin()));
+    slots_.erase(slots_.begin() + (it - instances_.begin()));
     instances_.erase(it);
   }
   reachValid_ = false;
@@ -198,10 +209,12 @@ void World::sweep(bool compact) {
     for (size_t in = 0; in < instances_.size(); ++in) {
       if (instances_[in]->dead_) continue;
       flags_[out] = flags_[in];
+      slots_[out] = slots_[in];
       instances_[out++] = std::move(instances_[in]);
     }
     instances_.resize(out);
     flags_.resize(out);
+    slots_.resize(out);
     deadKept_ = 0;
     hasDead_ = false;
   }
@@ -212,6 +225,7 @@ void World::sweep(bool compact) {
 void World::clearInstances() {
   dying_.clear();
   flags_.clear();
+  slots_.clear();
   solidsValid_ = false; columnValid_ = false;
   instances_.clear();
   graveyard_.clear();

@@ -41,6 +41,7 @@ void World::enterRoom(int room, const char* how) {
     sweep(true);
     kept.instances = std::move(instances_);
     flags_.clear();
+    slots_.clear();
     kept.views = views_;
     kept.viewsEnabled = viewsEnabled_;
     kept.width = roomWidth_;
@@ -74,7 +75,7 @@ void World::enterRoom(int room, const char* how) {
     roomWidth_ = def.width;
     roomHeight_ = def.height;
     for (const Placement& p : def.placements) {
-      auto inst = kinds_.make(p.kind);
+      auto inst = make(p.kind);
       if (!inst) continue;
       inst->x = inst->xprevious = inst->xstart = p.x;
       inst->y = inst->yprevious = inst->ystart = p.y;

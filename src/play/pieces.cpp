@@ -53,18 +53,14 @@ void PIEZA::stepRun(const Run& run) {
   const Globals& g = static_cast<const Globals&>(w.globals());
   std::optional<double> speed = scrollSpeedFor(g.velocidad, g.fraps);
   forEachStretch(columns, run.slots, run.count, [&](InstanceColumns::Chunk& c, uint32_t first, size_t k0, size_t count) {
-    if (speed) {
-      // Written whole, the removed keeping their values: a loop without branches.
-      const double hspeed = -*speed;
-      for (size_t j = first; j < first + count; ++j) {
-        const bool dead = c.dead[j];
-        c.hspeed[j] = dead ? c.hspeed[j] : hspeed;
-        c.vspeed[j] = dead ? c.vspeed[j] : 0.0;
-      }
-    }
     for (size_t m = 0; m < count; ++m) {
       const uint32_t j = static_cast<uint32_t>(first + m);
-      if (!c.dead[j] && w.whollyLeftOf(c, j, *run.instances[k0 + m], -c.hspeed[j])) run.instances[k0 + m]->destroy();
+      if (c.dead[j]) continue;
+      if (speed) {
+        c.hspeed[j] = -*speed;
+        c.vspeed[j] = 0;
+      }
+      if (w.whollyLeftOf(c, j, *run.instances[k0 + m], -c.hspeed[j])) run.instances[k0 + m]->destroy();
     }
   });
 }

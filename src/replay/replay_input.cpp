@@ -67,6 +67,7 @@ void ReplayRecorder::eventsOf(const InputState& input, int64_t frame, FedPointer
     pointer = {px, py};
   }
   for (size_t k = 1; k < input.keys.size(); ++k) {
+    if (!input.keys[k].pressed && !input.keys[k].released) continue;  // nearly every key, every frame
     ReplayEvent down{frame, ReplayEvent::Type::KeyDown, static_cast<Key>(k)};
     ReplayEvent up = down;
     up.type = ReplayEvent::Type::KeyUp;

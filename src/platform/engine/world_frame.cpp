@@ -190,47 +190,38 @@ void World::motionPhase() {
   const double* reachOf = reach_.data();
   const size_t sprites = reach_.size();
   forEachStretch(columns_, slots_.data(), n, [&](InstanceColumns::Chunk& c, uint32_t first, size_t k0, size_t count) {
-    const bool* dead = c.dead + first;
-    double* x = c.x + first;
-    double* hspeed = c.hspeed + first;
-    double* vspeed = c.vspeed + first;
-    const double* gravity = c.gravity + first;
-    // Gravity first: it changes the speeds that the move below adds.
     for (size_t m = 0; m < count; ++m) {
-      if (dead[m] || gravity[m] == 0) continue;
-      double a = degToRad(instances_[k0 + m]->gravityDirection);
-      double gx = gravity[m] * std::cos(a), gy = -gravity[m] * std::sin(a);
-      if (std::abs(gx) < 1e-12) gx = 0;
-      if (std::abs(gy) < 1e-12) gy = 0;
-      hspeed[m] += gx;
-      vspeed[m] += gy;
-    }
-    for (size_t m = 0; m < count; ++m) {
-      if (dead[m] || !c.solid[first + m]) continue;
-      solids_.push_back(instances_[k0 + m].get());
-      solidSlots_.push_back(slots_[k0 + m]);
-    }
-    // Written whole, the removed keeping their values: a loop without branches.
-    for (size_t j = first; j < first + count; ++j) {
-      const bool d = c.dead[j];
-      const double px = c.x[j], py = c.y[j];
-      c.xprevious[j] = d ? c.xprevious[j] : px;
-      c.yprevious[j] = d ? c.yprevious[j] : py;
-      c.x[j] = d ? px : px + c.hspeed[j];
-      c.y[j] = d ? py : py + c.vspeed[j];
-    }
-    const int* sprite = c.sprite + first;
-    const double* xscale = c.xscale + first;
-    const double* yscale = c.yscale + first;
-    Reach* r = reach + k0;
-    for (size_t m = 0; m < count; ++m) {
-      const int sp = sprite[m];
-      if (dead[m] || sp < 0 || static_cast<size_t>(sp) >= sprites) {
-        r[m] = {kInf, -kInf};  // no mask: touches nothing
+      const uint32_t j = first + static_cast<uint32_t>(m);
+      const size_t k = k0 + m;
+      if (c.dead[j]) {
+        reach[k] = {kInf, -kInf};
         continue;
       }
-      double radius = reachOf[sp] * std::max(std::abs(xscale[m]), std::abs(yscale[m]));
-      r[m] = {x[m] - radius, x[m] + radius};
+      if (c.solid[j]) {
+        solids_.push_back(instances_[k].get());
+        solidSlots_.push_back(slots_[k]);
+      }
+      const double px = c.x[j], py = c.y[j];
+      c.xprevious[j] = px;
+      c.yprevious[j] = py;
+      if (c.gravity[j] != 0) {
+        double a = degToRad(instances_[k]->gravityDirection);
+        double gx = c.gravity[j] * std::cos(a), gy = -c.gravity[j] * std::sin(a);
+        if (std::abs(gx) < 1e-12) gx = 0;
+        if (std::abs(gy) < 1e-12) gy = 0;
+        c.hspeed[j] += gx;
+        c.vspeed[j] += gy;
+      }
+      const double x = px + c.hspeed[j];
+      c.x[j] = x;
+      c.y[j] = py + c.vspeed[j];
+      const int sp = c.sprite[j];
+      if (sp < 0 || static_cast<size_t>(sp) >= sprites) {
+        reach[k] = {kInf, -kInf};  // no mask: touches nothing
+      } else {
+        double r = reachOf[sp] * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j]));
+        reach[k] = {x - r, x + r};
+      }
     }
   });
   reachValid_ = true;

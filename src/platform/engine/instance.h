@@ -91,8 +91,8 @@ class Instance {
  public:
   Instance();
   virtual ~Instance();
-  // Instances come from a pool of cache-line-aligned slots handed out in order, so that the
-  // instances of a room lie together and each begins on a cache line.
+  // Instance objects come from a pool of cache-line-aligned places handed out in order, so that
+  // the instances of a room lie together and each begins on a cache line.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
   Instance(const Instance&) = delete;
@@ -143,16 +143,11 @@ class Instance {
 
 };
 
-// Asks for the two hot cache lines of an instance that a pass will reach soon: a pass over
-// thousands of them otherwise waits on each in turn once they outgrow the caches.
+// Asks for the cache lines of an instance (its references into the columns) that a pass over
+// a list of instances will reach soon.
 inline void prefetchHot(const Instance* inst) {
   __builtin_prefetch(inst);
   __builtin_prefetch(reinterpret_cast<const char*>(inst) + 64);
-}
-// The same with the third line, for passes over the angle, tint and alpha.
-inline void prefetchLook(const Instance* inst) {
-  prefetchHot(inst);
-  __builtin_prefetch(reinterpret_cast<const char*>(inst) + 128);
 }
 
 }  // namespace voltea

@@ -14,7 +14,8 @@ namespace voltea {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'O', 'L', 'T', 'S', 'N', 'A', 'P'};
-// Bump when the layout below changes. Versions 1 and 2 differ only in their checksums.
+// Bump when the layout below changes. Versions 1 and 2 differ only in their checksums; from
+// version 3 the name table follows the body.
 constexpr uint32_t kVersion = 3;
 
 enum Tag : uint8_t {
@@ -581,45 +582,12 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
   }
 }
 
-// Names every field the way the writers will, without writing anything: the name table is
-// then complete before the body, and both go straight into the file.
-class NameCollector final : public FieldVisitor {
- public:
-  explicit NameCollector(NameTable& names) : names_(names) {}
-  void field(const char* n, double&) override { names_.index(n); }
-  void field(const char* n, int&) override { names_.index(n); }
-  void field(const char* n, bool&) override { names_.index(n); }
-  void field(const char* n, std::string&) override { names_.index(n); }
-  void field(const char* n, std::vector<double>&) override { names_.index(n); }
-  void field(const char* n, Color&) override { names_.index(n); }
-  void field(const char* n, RoomRef) override { names_.index(n); }
-  void field(const char* n, SpriteRef) override { names_.index(n); }
-  void field(const char* n, InstanceRef) override { names_.index(n); }
-  void field(const char*, Secret) override {}  // never written, so never named
-
-  // A planned kind names its fields in the order of its plan, once.
-  template <class Instances, class PlanOf> void room(const Instances& instances, PlanOf&& planOf) {
-    for (const auto& i : instances) {
-      if (!i->alive()) continue;
-      const FieldPlan& plan = planOf(*i);
-      if (!plan.usable) {
-        i->fields(*this);
-        continue;
-      }
-      size_t kind = static_cast<size_t>(i->kindInfo().number);
-      if (kind >= named_.size()) named_.resize(kind + 1, false);
-      if (named_[kind]) continue;
-      named_[kind] = true;
-      for (const FieldPlan::Slot& slot : plan.slots) names_.index(slot.name);
-    }
-  }
-
- private:
-  NameTable& names_;
-  std::vector<bool> named_;  // by kind number
-};
-
 constexpr size_t kHeadBytes = sizeof kMagic + 4 + 8 + 8;
+
+void writeNames(Out& out, const NameTable& names) {
+  out.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
+  for (const auto& n : names.names()) out.text(n);
+}
 
 // Magic, version, content signature and payload length.
 void putHead(char* p, uint64_t signature, uint64_t length) {
@@ -664,20 +632,10 @@ std::string SnapshotCodec::write(const World& w) {
     return *plans[kind];
   };
   NameTable names;
-  {
-    NameCollector collect(names);
-    const_cast<FieldSet&>(w.globals_).fields(collect);
-    collect.room(w.instances_, planOf);
-    for (const auto& [room, kept] : w.stash_) collect.room(kept.instances, planOf);
-  }
-  const size_t named = names.names().size();
-
   Out file;
   file.reserve(kHeadBytes + 64 * 1024 + w.instances_.size() * 256);
-  file.room(kHeadBytes);
-  file.put<uint32_t>(static_cast<uint32_t>(named));
-  for (const auto& n : names.names()) file.text(n);
-  const size_t bodyAt = file.size();
+  const char blankHead[kHeadBytes] = {};  // filled in once the length is known
+  file.append(blankHead, kHeadBytes);
   file.put<int32_t>(w.frameRate_);
   file.put<int64_t>(w.nextId_);
   file.put<uint64_t>(w.nextOrder_);
@@ -696,14 +654,10 @@ std::string SnapshotCodec::write(const World& w) {
   for (const auto& [room, kept] : w.stash_)
     writeRoom(file, names, room, kept.width, kept.height, kept.viewsEnabled, kept.views, kept.instances, planOf);
 
-  if (names.names().size() != named) {
-    // A field listed under a name the first listing did not give: the table goes in again.
-    Out head;
-    head.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
-    for (const auto& n : names.names()) head.text(n);
-    return sealParts(w, {std::string_view(head.data(), head.size()),
-                         std::string_view(file.data() + bodyAt, file.size() - bodyAt)});
-  }
+  // The names are known only now: they follow the body, and the payload ends with where.
+  const uint64_t namesAt = file.size() - kHeadBytes;
+  writeNames(file, names);
+  file.put<uint64_t>(namesAt);
   const uint64_t length = file.size() - kHeadBytes;
   putHead(file.at(0), contentSignature(w), length);
   file.put<uint64_t>(checksumOf(kVersion, file.data() + kHeadBytes, length));
@@ -755,12 +709,29 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
   uint64_t expected = checksumOf(version, bytes.data() + start, length);
   if (sum != expected) return fail("snapshot checksum mismatch");
 
-  In in(bytes.data() + start, length);
+  // Up to version 2 the name table opens the payload; since, it follows the body and the
+  // payload ends with where it starts.
+  const char* payload = bytes.data() + start;
+  In in(payload, length);
+  In table = in;
+  if (version >= 3) {
+    uint64_t namesAt = 0;
+    if (length < 8) return fail("bad name table");
+    std::memcpy(&namesAt, payload + length - 8, 8);
+    if (namesAt > length - 8) return fail("bad name table");
+    in = In(payload, namesAt);
+    table = In(payload + namesAt, length - 8 - namesAt);
+  }
   uint32_t nameCount = 0;
-  if (!in.get(nameCount) || nameCount > 65535) return fail("bad name table");
+  if (!table.get(nameCount) || nameCount > 65535) return fail("bad name table");
   std::vector<std::string> names(nameCount);
   for (auto& n : names)
-    if (!in.text(n)) return fail("bad name table");
+    if (!table.text(n)) return fail("bad name table");
+  if (version >= 3) {
+    if (!table.atEnd()) return fail("bad name table");
+  } else {
+    in = table;
+  }
 
   uint32_t bg = 0, layers = 0;
   bool ok = in.get(out.frameRate) && in.get(out.nextId) && in.get(out.nextOrder);

@@ -34,6 +34,8 @@ uint64_t checksumOf(uint32_t version, const char* data, size_t n) {
 
 // A growing byte buffer written through a pointer: a field costs a few stores, not a string
 // append each. It is a string already, so that a whole file is handed over without a copy.
+// Its room is reserved at once but opened a few kilobytes at a time: what the string zeroes
+// is written over while still in the nearest cache.
 class Out {
  public:
   template <class T> void put(T v) { std::memcpy(room(sizeof(T)), &v, sizeof(T)); }
@@ -47,11 +49,9 @@ class Out {
   size_t size() const { return size_; }
   char* at(size_t offset) { return buf_.data() + offset; }
   const char* data() const { return buf_.data(); }
-  void reserve(size_t n) {
-    if (n > buf_.size()) buf_.resize(n);
-  }
+  void reserve(size_t n) { buf_.reserve(n); }
   char* room(size_t n) {
-    if (buf_.size() - size_ < n) reserve(std::max(buf_.size() * 2, size_ + n + 4096));
+    if (buf_.size() - size_ < n) buf_.resize(std::max(buf_.size() + kOpen, size_ + n));
     char* p = buf_.data() + size_;
     size_ += n;
     return p;
@@ -64,7 +64,8 @@ class Out {
   }
 
  private:
-  std::string buf_;  // its size is the room reserved
+  static constexpr size_t kOpen = 16 * 1024;
+  std::string buf_;  // its size is the room opened
   size_t size_ = 0;
 };
 
@@ -421,7 +422,7 @@ class PlannedWriter {
   explicit PlannedWriter(NameTable& names) : names_(names) {}
   // The field block of `inst` as the visitor writes it: count, then head and value of each.
   void write(Out& out, const Instance& inst, const FieldPlan& plan) {
-    const BlockLayout& layout = layoutFor(inst.kind(), plan);
+    const BlockLayout& layout = layoutFor(inst.kindInfo().number, plan);
     layout.write(out.room(layout.bytes.size()), reinterpret_cast<const char*>(&inst));
   }
 
@@ -443,8 +444,19 @@ class PlannedWriter {
 class PlannedReader {
  public:
   explicit PlannedReader(const std::vector<std::string>& names) : names_(names) {}
-  bool read(In& in, Instance& inst, const FieldPlan& plan) {
-    const BlockLayout& layout = layoutFor(inst.kind(), plan);
+  // The layout of a planned kind under this snapshot's name table; built once per kind, it
+  // stays where it is for the whole read.
+  const BlockLayout* layoutFor(const FieldPlan& plan) {
+    if (byName_.empty())
+      for (size_t i = 0; i < names_.size(); ++i) byName_.emplace(names_[i], static_cast<int>(i));
+    layouts_.push_back(std::make_unique<BlockLayout>());
+    layouts_.back()->build(plan, [&](const char* name) {
+      auto it = byName_.find(name);
+      return it == byName_.end() ? -1 : it->second;
+    });
+    return layouts_.back().get();
+  }
+  static bool read(In& in, Instance& inst, const BlockLayout& layout) {
     size_t n = layout.bytes.size();
     if (!layout.ok || in.left() < n || !layout.matches(in.at())) return false;
     layout.read(in.at(), reinterpret_cast<char*>(&inst));
@@ -453,27 +465,9 @@ class PlannedReader {
   }
 
  private:
-  const BlockLayout& layoutFor(int kind, const FieldPlan& plan) {
-    size_t slot = static_cast<size_t>(kind);
-    if (slot >= layouts_.size()) {
-      layouts_.resize(slot + 1);
-      built_.resize(slot + 1, false);
-    }
-    BlockLayout& layout = layouts_[slot];
-    if (built_[slot]) return layout;
-    built_[slot] = true;
-    if (byName_.empty())
-      for (size_t i = 0; i < names_.size(); ++i) byName_.emplace(names_[i], static_cast<int>(i));
-    layout.build(plan, [&](const char* name) {
-      auto it = byName_.find(name);
-      return it == byName_.end() ? -1 : it->second;
-    });
-    return layout;
-  }
   const std::vector<std::string>& names_;
   std::unordered_map<std::string, int> byName_;  // first index of each name
-  std::vector<BlockLayout> layouts_;             // by kind number
-  std::vector<bool> built_;
+  std::vector<std::unique_ptr<BlockLayout>> layouts_;
 };
 
 // Applies the decoded global values, in the order they were listed.
@@ -534,18 +528,6 @@ bool readLayer(In& in, BackgroundLayer& b) {
   return ok;
 }
 
-// Instances lie apart in memory and each would keep its loop waiting on a fetch: the loops
-// over a room ask for the instance a few places ahead while they work on this one.
-constexpr size_t kAhead = 4;
-inline void fetchAhead(const void* object) {
-#if defined(__GNUC__) || defined(__clang__)
-  const char* p = static_cast<const char*>(object);
-  for (int line = 0; line < 4; ++line) __builtin_prefetch(p + 64 * line);
-#else
-  (void)object;
-#endif
-}
-
 template <class Instances, class PlanOf>
 void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEnabled,
                const std::array<ViewState, kViewCount>& views, const Instances& instances,
@@ -560,10 +542,7 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
   out.put<uint32_t>(live);
   WriteVisitor fields(out, names);
   PlannedWriter planned(names);
-  const size_t n = instances.size();
-  for (size_t k = 0; k < n; ++k) {
-    if (k + kAhead < n) fetchAhead(instances[k + kAhead].get());
-    const auto& i = instances[k];
+  for (const auto& i : instances) {
     if (!i->alive()) continue;
     const int kind = i->kindInfo().number;
     char* head = out.room(4 + 8);
@@ -756,6 +735,7 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
   struct KindReading {
     const KindInfo* info = nullptr;
     const FieldPlan* plan = nullptr;
+    const BlockLayout* layout = nullptr;  // for planned kinds
   };
   std::vector<KindReading> kinds(static_cast<size_t>(w.kinds().maxNumber() + 1));
   auto readRoom = [&](SnapshotRoom& r) -> bool {
@@ -786,8 +766,11 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
         if (!of.info || !of.info->factory) return false;
       }
       std::unique_ptr<Instance> inst = KindRegistry::make(*of.info);
-      if (!of.plan) of.plan = &planFor(w, *inst);
-      if (!of.plan->usable || !planned.read(in, *inst, *of.plan)) {
+      if (!of.plan) {
+        of.plan = &planFor(w, *inst);
+        if (of.plan->usable) of.layout = planned.layoutFor(*of.plan);
+      }
+      if (!of.layout || !PlannedReader::read(in, *inst, *of.layout)) {
         if (!fields.begin()) return false;
         inst->fields(fields);
         if (!fields.end()) return false;

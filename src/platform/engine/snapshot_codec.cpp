@@ -64,7 +64,7 @@ class Out {
   }
 
  private:
-  static constexpr size_t kOpen = 16 * 1024;
+  static constexpr size_t kOpen = 4096;
   std::string buf_;  // its size is the room opened
   size_t size_ = 0;
 };

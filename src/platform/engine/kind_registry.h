@@ -13,6 +13,10 @@ namespace voltea {
 
 using CollisionHandler = std::function<void(Instance& self, Instance& other)>;
 
+// Makes one instance of a kind, its fields at their defaults. A plain function: a restore calls
+// it once per instance.
+using KindFactory = std::unique_ptr<Instance> (*)();
+
 struct CollisionEntry {
   int other;  // kind number; instances of its descendant kinds match too
   CollisionHandler handler;
@@ -21,10 +25,6 @@ struct CollisionEntry {
 // A reaction taken by many instances in one call: the same as calling the reaction of each, in
 // the order given. It may change only the instances it is given (and remove them).
 using RunReaction = void (*)(Instance* const* instances, size_t count);
-
-// Makes one instance of a kind, its fields at their defaults. A plain function: a restore calls
-// it once per instance.
-using KindFactory = std::unique_ptr<Instance> (*)();
 
 struct KindInfo {
   std::string name;

@@ -643,21 +643,14 @@ std::string SnapshotCodec::write(const World& w) {
   return file.take();
 }
 
-std::string SnapshotCodec::seal(const World& w, std::string_view payload) { return sealParts(w, {payload, {}}); }
-
-// Header, the payload's parts one after the other, and the checksum of the payload.
-std::string SnapshotCodec::sealParts(const World& w, std::array<std::string_view, 2> parts) {
-  const uint64_t length = parts[0].size() + parts[1].size();
+// Header, the payload, and the checksum of the payload.
+std::string SnapshotCodec::seal(const World& w, std::string_view payload) {
+  const uint64_t length = payload.size();
   std::string file;
   file.resize(kHeadBytes + length + 8);
   char* p = file.data();
   putHead(p, contentSignature(w), length);
-  size_t at = kHeadBytes;
-  for (std::string_view part : parts) {
-    if (part.empty()) continue;  // an empty view may have no data pointer at all
-    std::memcpy(p + at, part.data(), part.size());
-    at += part.size();
-  }
+  if (length) std::memcpy(p + kHeadBytes, payload.data(), length);  // an empty view may have no data
   uint64_t sum = checksumOf(kVersion, p + kHeadBytes, length);
   std::memcpy(p + kHeadBytes + length, &sum, 8);
   return file;

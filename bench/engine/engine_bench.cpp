@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/snapshot_codec.h"
 #include "platform/services/renderer.h"
 #include "shell/headless_game.h"
 
@@ -174,6 +175,17 @@ void BM_SnapshotRestore(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(b.start.size());
 }
 
+// The decoding alone: the state read aside and dropped, never applied to the world.
+void BM_SnapshotRead(benchmark::State& state) {
+  BenchGame b(static_cast<int>(state.range(0)));
+  std::string error;
+  for (auto _ : state) {
+    SnapshotState decoded;
+    benchmark::DoNotOptimize(SnapshotCodec::read(b.game->world(), b.start, decoded, error));
+  }
+  state.counters["bytes"] = static_cast<double>(b.start.size());
+}
+
 // A copy of as many bytes as the snapshot of the same room has.
 void BM_SnapshotMemcpy(benchmark::State& state) {
   BenchGame b(static_cast<int>(state.range(0)));
@@ -194,6 +206,7 @@ BENCHMARK(BM_StepAndDraw)->Arg(5000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Draw)->Arg(5000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotWrite)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotRestore)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotRead)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotMemcpy)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Keeps the CPU time per iteration of every run (the median when runs are repeated) and
@@ -242,7 +255,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     for (auto [n, ns] : times_["BM_Draw"])
       std::printf("draw alone at %ld pieces: %.3f ms (%.2f ns per piece)\n", n, ns / 1e6, ns / n);
     auto& copy = times_["BM_SnapshotMemcpy"];
-    for (const char* name : {"BM_SnapshotWrite", "BM_SnapshotRestore"})
+    for (const char* name : {"BM_SnapshotWrite", "BM_SnapshotRestore", "BM_SnapshotRead"})
       for (auto [n, ns] : times_[name])
         if (copy.count(n))
           std::printf("%s at %ld pieces: %.1f us, %.1f x a memcpy of its bytes (%.1f us)\n", name, n,

@@ -269,45 +269,5 @@ TEST(DrawPass, EachViewDrawsWhatItShowsByDepthThenCreation) {
   EXPECT_EQ(target.xs, (std::vector<double>{200, 100, 300, 5200, 5100, 5300}));
 }
 
-// The checksum of the previous snapshot version: one serial word hash.
-uint64_t serialChecksum(const char* data, size_t n) {
-  uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0xff51afd7ed558ccdULL;
-    h = (h << 31) | (h >> 33);
-  }
-  for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(data[i])) * 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 29;
-  return h;
-}
-
-TEST(Snapshot, OneOfThePreviousVersionStillRestores) {
-  TestWorld t;
-  t.step();
-  auto* k = t.world.create<Keeper>(12.5, -3);
-  k->value = 7;
-  std::string now = t.world.snapshot();
-  // The same state as the previous version wrote it: version 1, serial checksum.
-  std::string old = now;
-  uint32_t one = 1;
-  std::memcpy(old.data() + 8, &one, 4);
-  const size_t start = 28, length = old.size() - start - 8;
-  uint64_t sum = serialChecksum(old.data() + start, length);
-  std::memcpy(old.data() + start + length, &sum, 8);
-  k->value = -1;
-  std::string why;
-  ASSERT_TRUE(t.world.restore(old, &why)) << why;
-  EXPECT_EQ(t.world.first<Keeper>()->value, 7);
-  // A flipped byte under either checksum is refused.
-  for (std::string bytes : {old, now}) {
-    bytes[start + length / 2] ^= 1;
-    EXPECT_FALSE(t.world.restore(bytes, &why));
-    EXPECT_EQ(why, "snapshot checksum mismatch");
-  }
-}
-
 }  // namespace
 }  // namespace voltea::test

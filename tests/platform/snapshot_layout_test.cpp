@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine_fixture.h"
+#include "platform/engine/snapshot_checksum.h"
 #include "platform/engine/snapshot_codec.h"
 
 namespace voltea::test {
@@ -44,6 +45,32 @@ class Outside : public Instance {
     v.field("shared", shared);
   }
 };
+
+// A payload as this build writes it: the body, then the name table, then where that starts.
+struct Payload {
+  std::string body, names;
+};
+Payload split(std::string_view payload) {
+  uint64_t namesAt = 0;
+  std::memcpy(&namesAt, payload.data() + payload.size() - 8, 8);
+  return {std::string(payload.substr(0, namesAt)),
+          std::string(payload.substr(namesAt, payload.size() - 8 - namesAt))};
+}
+
+// The same state as a build of `version` wrote it: the name table before the body, and the
+// checksum of that version.
+std::string asVersion(const std::string& file, uint32_t version) {
+  constexpr size_t head = 8 + 4 + 8 + 8;  // magic, version, content signature, length
+  const Payload p = split(SnapshotCodec::payloadOf(file));
+  const std::string payload = p.names + p.body;
+  std::string old = file.substr(0, head) + payload;
+  const uint64_t length = payload.size();
+  std::memcpy(old.data() + 8, &version, 4);
+  std::memcpy(old.data() + 20, &length, 8);
+  uint64_t sum = version == 1 ? snapshotChecksumV1(payload.data(), payload.size())
+                              : snapshotChecksumV2(payload.data(), payload.size());
+  return old.append(reinterpret_cast<const char*>(&sum), 8);
+}
 
 struct LayoutContent {
   KindRegistry kinds;
@@ -135,9 +162,9 @@ TEST(SnapshotLayout, ABlockNotAsTheKindListsItIsRefusedUnderAGoodChecksum) {
   Plain* p = t.world.create<Plain>(1, 2);
   p->i = 5;
   const std::string payload(SnapshotCodec::payloadOf(t.world.snapshot()));
-  // The payload ends with the last field of the last block (the instance reference: head of
+  // The body ends with the last field of the last block (the instance reference: head of
   // three bytes, eight of value) and the count of kept rooms.
-  const size_t tagAt = payload.size() - 4 - 8 - 1;
+  const size_t tagAt = split(payload).body.size() - 4 - 8 - 1;
   ASSERT_EQ(payload[tagAt], 9) << "the layout of the test snapshot changed";
   std::string retagged = payload, renamed = payload;
   retagged[tagAt] = 1;  // a number where the kind lists an instance
@@ -155,6 +182,65 @@ TEST(SnapshotLayout, ABlockNotAsTheKindListsItIsRefusedUnderAGoodChecksum) {
   }
   ASSERT_TRUE(t.world.restore(SnapshotCodec::seal(t.world, payload)));
   EXPECT_EQ(t.world.first<Plain>()->i, 5);
+}
+
+TEST(SnapshotLayout, FilesOfEarlierVersionsStillRestoreWhole) {
+  LayoutWorld t;
+  Plain* p = t.world.create<Plain>(1, 2);
+  p->i = 41;
+  p->other = 100002;
+  t.world.create<Outside>(3, 4);  // a kind read by the visitors
+  Outside::shared = 2.5;
+  const std::string saved = t.world.snapshot();
+  for (uint32_t version : {1u, 2u}) {
+    const std::string old = asVersion(saved, version);
+    t.world.first<Plain>()->i = 0;
+    Outside::shared = 0;
+    std::string why;
+    ASSERT_TRUE(t.world.restore(old, &why)) << "version " << version << ": " << why;
+    EXPECT_EQ(t.world.first<Plain>()->i, 41);
+    EXPECT_EQ(Outside::shared, 2.5);
+    EXPECT_EQ(t.world.snapshot(), saved) << "version " << version;
+    std::string flipped = old;
+    flipped[old.size() / 2] ^= 1;
+    EXPECT_FALSE(t.world.restore(flipped, &why));
+    EXPECT_EQ(why, "snapshot checksum mismatch");
+  }
+  // An old file under another version's number, and versions no build wrote, are refused.
+  std::string relabelled = asVersion(saved, 2);
+  relabelled[8] = 1;
+  std::string future = saved;
+  future[8] = 4;
+  std::string none = saved;
+  none[8] = 0;
+  t.world.first<Plain>()->i = 9;
+  const std::string before = t.world.snapshot();
+  for (const std::string& bad : {relabelled, future, none}) {
+    std::string why;
+    EXPECT_FALSE(t.world.restore(bad, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(t.world.snapshot(), before);
+  }
+}
+
+TEST(SnapshotLayout, ANameTableOutsideThePayloadIsRefusedUnderAGoodChecksum) {
+  LayoutWorld t;
+  t.world.create<Plain>(1, 2)->i = 3;
+  const std::string payload(SnapshotCodec::payloadOf(t.world.snapshot()));
+  const uint64_t length = payload.size();
+  t.world.first<Plain>()->i = 4;
+  const std::string before = t.world.snapshot();
+  for (uint64_t namesAt : {length, length - 7, uint64_t{0}, uint64_t{5}, ~uint64_t{0}}) {
+    std::string bad = payload;
+    std::memcpy(bad.data() + bad.size() - 8, &namesAt, 8);
+    std::string why;
+    EXPECT_FALSE(t.world.restore(SnapshotCodec::seal(t.world, bad), &why)) << namesAt;
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(t.world.snapshot(), before);
+  }
+  std::string why;
+  EXPECT_FALSE(t.world.restore(SnapshotCodec::seal(t.world, payload.substr(0, 7)), &why));
+  EXPECT_EQ(why, "bad name table");
 }
 
 }  // namespace

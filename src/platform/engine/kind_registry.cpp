@@ -4,8 +4,7 @@
 
 namespace voltea {
 
-KindInfo& KindRegistry::addKind(const char* name, int number, int parent,
-                                std::function<std::unique_ptr<Instance>()> factory,
+KindInfo& KindRegistry::addKind(const char* name, int number, int parent, KindFactory factory,
                                 uint32_t reactions) {
   if (number < 0) throw std::logic_error(std::string("negative kind number for ") + name);
   if (static_cast<size_t>(number) >= kinds_.size()) kinds_.resize(static_cast<size_t>(number) + 1);
@@ -16,7 +15,7 @@ KindInfo& KindRegistry::addKind(const char* name, int number, int parent,
   info->name = name;
   info->number = number;
   info->parent = parent;
-  info->factory = std::move(factory);
+  info->factory = factory;
   info->reactions = reactions;
   byName_.emplace(name, number);
   kinds_[static_cast<size_t>(number)] = std::move(info);
@@ -72,10 +71,7 @@ const KindInfo* KindRegistry::byName(const std::string& name) const {
 std::unique_ptr<Instance> KindRegistry::make(int number) const {
   const KindInfo* info = byNumber(number);
   if (!info || !info->factory) return nullptr;
-  auto inst = info->factory();
-  inst->kind_ = info;
-  inst->chunk_->kind[InstanceColumns::at(inst->slot_)] = info->number;
-  return inst;
+  return make(*info);
 }
 
 }  // namespace voltea

@@ -15,6 +15,10 @@ class World;
 
 using CollisionHandler = std::function<void(Instance& self, Instance& other)>;
 
+// Makes one instance of a kind, its fields at their defaults. A plain function: a restore calls
+// it once per instance.
+using KindFactory = std::unique_ptr<Instance> (*)();
+
 struct CollisionEntry {
   int other;  // kind number; instances of its descendant kinds match too
   CollisionHandler handler;
@@ -36,7 +40,7 @@ struct KindInfo {
   std::string name;
   int number = -1;
   int parent = -1;
-  std::function<std::unique_ptr<Instance>()> factory;
+  KindFactory factory = nullptr;  // none for abstract kinds
   size_t objectSize = 0;  // bytes of one object of the kind; 0 for abstract kinds
   uint32_t reactions = 0;
   // Set when the kind's begin step, step or end step is that of a kind offering it for many
@@ -61,9 +65,9 @@ class KindRegistry {
     int parent = -1;
     if constexpr (!std::is_same_v<Parent, Instance>) parent = Parent::kKindNumber;
     // Abstract parent kinds have no instances of their own.
-    std::function<std::unique_ptr<Instance>()> factory;
+    KindFactory factory = nullptr;
     if constexpr (!std::is_abstract_v<T>) factory = [] { return std::unique_ptr<Instance>(new T()); };
-    KindInfo& info = addKind(T::kKindName, T::kKindNumber, parent, std::move(factory), reactionsOf<T>());
+    KindInfo& info = addKind(T::kKindName, T::kKindNumber, parent, factory, reactionsOf<T>());
     if constexpr (!std::is_abstract_v<T>) info.objectSize = sizeof(T);
     // A kind offers `stepRun` (`beginStepRun`) with `StepRunOf` (`BeginStepRunOf`) naming the
     // kind whose reaction it repeats; a descendant that has its own reaction does not take it.
@@ -100,12 +104,19 @@ class KindRegistry {
   const KindInfo* byNumber(int number) const;
   const KindInfo* byName(const std::string& name) const;
   std::unique_ptr<Instance> make(int number) const;
+  // An instance of a kind looked up already; `info` must have a factory.
+  static std::unique_ptr<Instance> make(const KindInfo& info) {
+    std::unique_ptr<Instance> inst = info.factory();
+    inst->kind_ = &info;
+    inst->chunk_->kind[InstanceColumns::at(inst->slot_)] = info.number;
+    return inst;
+  }
   int maxNumber() const { return static_cast<int>(kinds_.size()) - 1; }
   bool finalized() const { return finalized_; }
 
  private:
-  KindInfo& addKind(const char* name, int number, int parent,
-                    std::function<std::unique_ptr<Instance>()> factory, uint32_t reactions);
+  KindInfo& addKind(const char* name, int number, int parent, KindFactory factory,
+                    uint32_t reactions);
 
   template <class T>
   static constexpr uint32_t reactionsOf() {

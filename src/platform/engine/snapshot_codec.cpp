@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/engine/snapshot_checksum.h"
 #include "platform/engine/world.h"
 
 namespace voltea {
@@ -13,58 +14,28 @@ namespace voltea {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'O', 'L', 'T', 'S', 'N', 'A', 'P'};
-// Bump when the layout below changes. Version 1 differs only in its (serial) checksum.
-constexpr uint32_t kVersion = 2;
+// Bump when the layout below changes. Versions 1 and 2 differ only in their checksums; from
+// version 3 the name table follows the body.
+constexpr uint32_t kVersion = 3;
 
 enum Tag : uint8_t {
   kDouble = 1, kInt = 2, kBool = 3, kText = 4, kList = 5, kColor = 6, kRoom = 7, kSprite = 8,
   kInstance = 9,
 };
 
-uint64_t checksumV1(const char* data, size_t n) {
-  // Word-at-a-time multiply-rotate hash: fast, and any flipped or missing byte changes it.
-  uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0xff51afd7ed558ccdULL;
-    h = (h << 31) | (h >> 33);
+// The checksum a file of each version ends with.
+uint64_t checksumOf(uint32_t version, const char* data, size_t n) {
+  switch (version) {
+    case 1: return snapshotChecksumV1(data, n);
+    case 2: return snapshotChecksumV2(data, n);
+    default: return snapshotChecksumV3(data, n);
   }
-  for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(data[i])) * 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 29;
-  return h;
-}
-
-// Four independent lanes of the same word hash, folded together at the end: the lanes run side
-// by side, so the sum keeps up with copying the bytes. Any flipped or missing byte changes it.
-uint64_t checksum(const char* data, size_t n) {
-  uint64_t lane[4] = {0x9e3779b97f4a7c15ULL ^ n, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL,
-                      0x27d4eb2f165667c5ULL};
-  auto mix = [](uint64_t h, uint64_t w) {
-    h = (h ^ w) * 0xff51afd7ed558ccdULL;
-    return (h << 31) | (h >> 33);
-  };
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    uint64_t w[4];
-    std::memcpy(w, data + i, 32);
-    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], w[k]);
-  }
-  uint64_t h = lane[0];
-  for (int k = 1; k < 4; ++k) h = mix(h, lane[k]);
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = mix(h, w);
-  }
-  for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(data[i])) * 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 29;
-  return h;
 }
 
 // A growing byte buffer written through a pointer: a field costs a few stores, not a string
-// append each.
+// append each. It is a string already, so that a whole file is handed over without a copy.
+// Its room is reserved at once but opened a few kilobytes at a time: what the string zeroes
+// is written over while still in the nearest cache.
 class Out {
  public:
   template <class T> void put(T v) { std::memcpy(room(sizeof(T)), &v, sizeof(T)); }
@@ -76,25 +47,26 @@ class Out {
     append(s.data(), s.size());
   }
   size_t size() const { return size_; }
-  char* at(size_t offset) { return buf_.get() + offset; }
-  const char* data() const { return buf_.get(); }
-  void reserve(size_t n) {
-    if (n <= capacity_) return;
-    std::unique_ptr<char[]> bigger(new char[n]);
-    if (size_) std::memcpy(bigger.get(), buf_.get(), size_);
-    buf_ = std::move(bigger);
-    capacity_ = n;
-  }
+  char* at(size_t offset) { return buf_.data() + offset; }
+  const char* data() const { return buf_.data(); }
+  void reserve(size_t n) { buf_.reserve(n); }
   char* room(size_t n) {
-    if (capacity_ - size_ < n) reserve(std::max(capacity_ * 2, size_ + n + 4096));
-    char* p = buf_.get() + size_;
+    if (buf_.size() - size_ < n) buf_.resize(std::max(buf_.size() + kOpen, size_ + n));
+    char* p = buf_.data() + size_;
     size_ += n;
     return p;
   }
+  // The bytes written; the buffer is left empty.
+  std::string take() {
+    buf_.resize(size_);
+    size_ = 0;
+    return std::move(buf_);
+  }
 
  private:
-  std::unique_ptr<char[]> buf_;
-  size_t size_ = 0, capacity_ = 0;
+  static constexpr size_t kOpen = 4096;
+  std::string buf_;  // its size is the room opened
+  size_t size_ = 0;
 };
 
 class In {
@@ -461,7 +433,7 @@ class PlannedWriter {
   explicit PlannedWriter(NameTable& names) : names_(names) {}
   // The field block of `inst` as the visitor writes it: count, then head and value of each.
   void write(Out& out, const Instance& inst, const FieldPlan& plan) {
-    const BlockLayout& layout = layoutFor(inst.kind(), plan);
+    const BlockLayout& layout = layoutFor(inst.kindInfo().number, plan);
     layout.write(out.room(layout.bytes.size()), SnapshotCodec::placeOf(inst));
   }
 
@@ -483,8 +455,19 @@ class PlannedWriter {
 class PlannedReader {
  public:
   explicit PlannedReader(const std::vector<std::string>& names) : names_(names) {}
-  bool read(In& in, Instance& inst, const FieldPlan& plan) {
-    const BlockLayout& layout = layoutFor(inst.kind(), plan);
+  // The layout of a planned kind under this snapshot's name table; built once per kind, it
+  // stays where it is for the whole read.
+  const BlockLayout* layoutFor(const FieldPlan& plan) {
+    if (byName_.empty())
+      for (size_t i = 0; i < names_.size(); ++i) byName_.emplace(names_[i], static_cast<int>(i));
+    layouts_.push_back(std::make_unique<BlockLayout>());
+    layouts_.back()->build(plan, [&](const char* name) {
+      auto it = byName_.find(name);
+      return it == byName_.end() ? -1 : it->second;
+    });
+    return layouts_.back().get();
+  }
+  static bool read(In& in, Instance& inst, const BlockLayout& layout) {
     size_t n = layout.bytes.size();
     if (!layout.ok || in.left() < n || !layout.matches(in.at())) return false;
     layout.read(in.at(), SnapshotCodec::placeOf(inst));
@@ -493,27 +476,9 @@ class PlannedReader {
   }
 
  private:
-  const BlockLayout& layoutFor(int kind, const FieldPlan& plan) {
-    size_t slot = static_cast<size_t>(kind);
-    if (slot >= layouts_.size()) {
-      layouts_.resize(slot + 1);
-      built_.resize(slot + 1, false);
-    }
-    BlockLayout& layout = layouts_[slot];
-    if (built_[slot]) return layout;
-    built_[slot] = true;
-    if (byName_.empty())
-      for (size_t i = 0; i < names_.size(); ++i) byName_.emplace(names_[i], static_cast<int>(i));
-    layout.build(plan, [&](const char* name) {
-      auto it = byName_.find(name);
-      return it == byName_.end() ? -1 : it->second;
-    });
-    return layout;
-  }
   const std::vector<std::string>& names_;
   std::unordered_map<std::string, int> byName_;  // first index of each name
-  std::vector<BlockLayout> layouts_;             // by kind number
-  std::vector<bool> built_;
+  std::vector<std::unique_ptr<BlockLayout>> layouts_;
 };
 
 // Applies the decoded global values, in the order they were listed.
@@ -590,17 +555,36 @@ void writeRoom(Out& out, NameTable& names, int room, int w, int h, bool viewsEna
   PlannedWriter planned(names);
   for (const auto& i : instances) {
     if (!i->alive()) continue;
-    out.put<int32_t>(i->kind());
-    out.put<int64_t>(i->id());
+    const int kind = i->kindInfo().number;
+    char* head = out.room(4 + 8);
+    const int32_t kind32 = kind;
+    const int64_t id = i->id();
+    std::memcpy(head, &kind32, 4);
+    std::memcpy(head + 4, &id, 8);
     const FieldPlan& plan = planOf(*i);
     if (plan.usable) {
       planned.write(out, *i, plan);
       continue;
     }
-    fields.begin(i->kind());
+    fields.begin(kind);
     i->fields(fields);
     fields.end();
   }
+}
+
+constexpr size_t kHeadBytes = sizeof kMagic + 4 + 8 + 8;
+
+void writeNames(Out& out, const NameTable& names) {
+  out.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
+  for (const auto& n : names.names()) out.text(n);
+}
+
+// Magic, version, content signature and payload length.
+void putHead(char* p, uint64_t signature, uint64_t length) {
+  std::memcpy(p, kMagic, sizeof kMagic);
+  std::memcpy(p + 8, &kVersion, 4);
+  std::memcpy(p + 12, &signature, 8);
+  std::memcpy(p + 20, &length, 8);
 }
 
 }  // namespace
@@ -630,75 +614,76 @@ uint64_t SnapshotCodec::contentSignature(const World& world) {
     if (const KindInfo* info = world.kinds().byNumber(k)) all += std::to_string(k) + info->name + ";";
   for (size_t s = 0; s < world.sprites().size(); ++s) all += world.sprites().name(int(s)) + ";";
   for (size_t r = 0; r < world.rooms().size(); ++r) all += world.rooms().name(int(r)) + ";";
-  world.signature_ = checksumV1(all.data(), all.size()) | 1;  // as every version had it
+  world.signature_ = snapshotChecksumV1(all.data(), all.size()) | 1;  // as every version had it
   return world.signature_;
 }
 
 std::string SnapshotCodec::write(const World& w) {
+  // Each kind's plan is looked up once per snapshot, not once per instance.
+  std::vector<const FieldPlan*> plans;
+  auto planOf = [&](Instance& i) -> const FieldPlan& {
+    size_t kind = static_cast<size_t>(i.kindInfo().number);
+    if (kind >= plans.size()) plans.resize(kind + 1, nullptr);
+    if (!plans[kind]) plans[kind] = &planFor(w, i);
+    return *plans[kind];
+  };
   NameTable names;
-  Out body;
-  body.reserve(64 * 1024 + w.instances_.size() * 256);
-  body.put<int32_t>(w.frameRate_);
-  body.put<int64_t>(w.nextId_);
-  body.put<uint64_t>(w.nextOrder_);
-  for (uint64_t s : w.random_.state()) body.put(s);
-  body.put<uint32_t>(w.backgroundColor_.hex());
-  body.put<uint32_t>(static_cast<uint32_t>(w.backgrounds_.size()));
-  for (const auto& b : w.backgrounds_) writeLayer(body, b);
+  Out file;
+  file.reserve(kHeadBytes + 64 * 1024 + w.instances_.size() * 256);
+  const char blankHead[kHeadBytes] = {};  // filled in once the length is known
+  file.append(blankHead, kHeadBytes);
+  file.put<int32_t>(w.frameRate_);
+  file.put<int64_t>(w.nextId_);
+  file.put<uint64_t>(w.nextOrder_);
+  for (uint64_t s : w.random_.state()) file.put(s);
+  file.put<uint32_t>(w.backgroundColor_.hex());
+  file.put<uint32_t>(static_cast<uint32_t>(w.backgrounds_.size()));
+  for (const auto& b : w.backgrounds_) writeLayer(file, b);
   {
-    WriteVisitor globals(body, names);
+    WriteVisitor globals(file, names);
     globals.begin();
     const_cast<FieldSet&>(w.globals_).fields(globals);
     globals.end();
   }
-  auto planOf = [&](Instance& i) -> const FieldPlan& { return planFor(w, i); };
-  writeRoom(body, names, w.room_, w.roomWidth_, w.roomHeight_, w.viewsEnabled_, w.views_, w.instances_, planOf);
-  body.put<uint32_t>(static_cast<uint32_t>(w.stash_.size()));
+  writeRoom(file, names, w.room_, w.roomWidth_, w.roomHeight_, w.viewsEnabled_, w.views_, w.instances_, planOf);
+  file.put<uint32_t>(static_cast<uint32_t>(w.stash_.size()));
   for (const auto& [room, kept] : w.stash_)
-    writeRoom(body, names, room, kept.width, kept.height, kept.viewsEnabled, kept.views, kept.instances, planOf);
+    writeRoom(file, names, room, kept.width, kept.height, kept.viewsEnabled, kept.views, kept.instances, planOf);
 
-  // The names are known only once the body is written; they go before it, in one copy.
-  Out head;
-  head.put<uint32_t>(static_cast<uint32_t>(names.names().size()));
-  for (const auto& n : names.names()) head.text(n);
-  return sealParts(w, {std::string_view(head.data(), head.size()), std::string_view(body.data(), body.size())});
+  // The names are known only now: they follow the body, and the payload ends with where.
+  const uint64_t namesAt = file.size() - kHeadBytes;
+  writeNames(file, names);
+  file.put<uint64_t>(namesAt);
+  const uint64_t length = file.size() - kHeadBytes;
+  putHead(file.at(0), contentSignature(w), length);
+  file.put<uint64_t>(checksumOf(kVersion, file.data() + kHeadBytes, length));
+  return file.take();
 }
 
-std::string SnapshotCodec::seal(const World& w, std::string_view payload) { return sealParts(w, {payload, {}}); }
-
-// Header, the payload's parts one after the other, and the checksum of the payload.
-std::string SnapshotCodec::sealParts(const World& w, std::array<std::string_view, 2> parts) {
-  constexpr size_t start = sizeof kMagic + 4 + 8 + 8;
-  const uint64_t length = parts[0].size() + parts[1].size();
+// Header, the payload, and the checksum of the payload.
+std::string SnapshotCodec::seal(const World& w, std::string_view payload) {
+  const uint64_t length = payload.size();
   std::string file;
-  file.resize(start + length + 8);
+  file.resize(kHeadBytes + length + 8);
   char* p = file.data();
-  std::memcpy(p, kMagic, sizeof kMagic);
-  std::memcpy(p + 8, &kVersion, 4);
-  uint64_t signature = contentSignature(w);
-  std::memcpy(p + 12, &signature, 8);
-  std::memcpy(p + 20, &length, 8);
-  size_t at = start;
-  for (std::string_view part : parts) {
-    if (part.empty()) continue;  // an empty view may have no data pointer at all
-    std::memcpy(p + at, part.data(), part.size());
-    at += part.size();
-  }
-  uint64_t sum = checksum(p + start, length);
-  std::memcpy(p + start + length, &sum, 8);
+  putHead(p, contentSignature(w), length);
+  if (length) std::memcpy(p + kHeadBytes, payload.data(), length);  // an empty view may have no data
+  uint64_t sum = checksumOf(kVersion, p + kHeadBytes, length);
+  std::memcpy(p + kHeadBytes + length, &sum, 8);
   return file;
 }
 
 std::string_view SnapshotCodec::payloadOf(std::string_view file) {
-  constexpr size_t kHead = sizeof kMagic + 4 + 8 + 8;
-  if (file.size() < kHead + 8) return {};
-  return file.substr(kHead, file.size() - kHead - 8);
+  if (file.size() < kHeadBytes + 8) return {};
+  return file.substr(kHeadBytes, file.size() - kHeadBytes - 8);
 }
 
 bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState& out,
                          std::string& error) {
   auto fail = [&](const char* why) { error = why; return false; };
-  if (bytes.size() < sizeof kMagic + 4 + 8 + 8 + 8) return fail("snapshot too short");
+  // The instances read back take their places in this world's columns.
+  InstanceColumns::Making making(w.columns_);
+  if (bytes.size() < kHeadBytes + 8) return fail("snapshot too short");
   if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return fail("not a snapshot");
   In head(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
   uint32_t version = 0;
@@ -706,21 +691,38 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
   head.get(version);
   head.get(signature);
   head.get(length);
-  if (version != kVersion && version != 1) return fail("snapshot of another version");
+  if (version < 1 || version > kVersion) return fail("snapshot of another version");
   if (signature != contentSignature(w)) return fail("snapshot of another build of the game");
-  size_t start = sizeof kMagic + 4 + 8 + 8;
+  const size_t start = kHeadBytes;
   if (length != bytes.size() - start - 8) return fail("snapshot truncated or padded");
   uint64_t sum = 0;
   std::memcpy(&sum, bytes.data() + start + length, 8);
-  uint64_t expected = version == 1 ? checksumV1(bytes.data() + start, length) : checksum(bytes.data() + start, length);
+  uint64_t expected = checksumOf(version, bytes.data() + start, length);
   if (sum != expected) return fail("snapshot checksum mismatch");
 
-  In in(bytes.data() + start, length);
+  // Up to version 2 the name table opens the payload; since, it follows the body and the
+  // payload ends with where it starts.
+  const char* payload = bytes.data() + start;
+  In in(payload, length);
+  In table = in;
+  if (version >= 3) {
+    uint64_t namesAt = 0;
+    if (length < 8) return fail("bad name table");
+    std::memcpy(&namesAt, payload + length - 8, 8);
+    if (namesAt > length - 8) return fail("bad name table");
+    in = In(payload, namesAt);
+    table = In(payload + namesAt, length - 8 - namesAt);
+  }
   uint32_t nameCount = 0;
-  if (!in.get(nameCount) || nameCount > 65535) return fail("bad name table");
+  if (!table.get(nameCount) || nameCount > 65535) return fail("bad name table");
   std::vector<std::string> names(nameCount);
   for (auto& n : names)
-    if (!in.text(n)) return fail("bad name table");
+    if (!table.text(n)) return fail("bad name table");
+  if (version >= 3) {
+    if (!table.atEnd()) return fail("bad name table");
+  } else {
+    in = table;
+  }
 
   uint32_t bg = 0, layers = 0;
   bool ok = in.get(out.frameRate) && in.get(out.nextId) && in.get(out.nextOrder);
@@ -741,6 +743,13 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
     if (!fields.end()) return fail("globals do not match");
     fields.sink = nullptr;
   }
+  // What the instance loop needs of a kind, found at its first instance.
+  struct KindReading {
+    const KindInfo* info = nullptr;
+    const FieldPlan* plan = nullptr;
+    const BlockLayout* layout = nullptr;  // for planned kinds
+  };
+  std::vector<KindReading> kinds(static_cast<size_t>(w.kinds().maxNumber() + 1));
   auto readRoom = [&](SnapshotRoom& r) -> bool {
     int32_t room = 0, width = 0, height = 0;
     uint8_t ve = 0;
@@ -756,20 +765,28 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
     if (room != -1 && !w.rooms().valid(room)) return false;
     r.instances.reserve(count);
     for (uint32_t k = 0; k < count; ++k) {
-      int32_t kind = 0;
-      int64_t id = 0;
-      if (!in.get(kind) || !in.get(id)) return false;
-      auto inst = w.make(kind);
-      if (!inst) return false;
-      const FieldPlan& plan = planFor(w, *inst);
-      if (plan.usable && planned.read(in, *inst, plan)) {
-        inst->id_ = id;
-        r.instances.push_back(std::move(inst));
-        continue;
+      if (in.left() < 4 + 8) return false;
+      int32_t kind;
+      int64_t id;
+      std::memcpy(&kind, in.at(), 4);
+      std::memcpy(&id, in.at() + 4, 8);
+      in.skip(4 + 8);
+      if (kind < 0 || static_cast<size_t>(kind) >= kinds.size()) return false;
+      KindReading& of = kinds[static_cast<size_t>(kind)];
+      if (!of.info) {
+        of.info = w.kinds().byNumber(kind);
+        if (!of.info || !of.info->factory) return false;
       }
-      if (!fields.begin()) return false;
-      inst->fields(fields);
-      if (!fields.end()) return false;
+      std::unique_ptr<Instance> inst = KindRegistry::make(*of.info);
+      if (!of.plan) {
+        of.plan = &planFor(w, *inst);
+        if (of.plan->usable) of.layout = planned.layoutFor(*of.plan);
+      }
+      if (!of.layout || !PlannedReader::read(in, *inst, *of.layout)) {
+        if (!fields.begin()) return false;
+        inst->fields(fields);
+        if (!fields.end()) return false;
+      }
       inst->id_ = id;
       r.instances.push_back(std::move(inst));
     }

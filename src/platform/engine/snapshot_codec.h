@@ -73,15 +73,15 @@ class SnapshotCodec {
   static bool read(const World& world, const std::string& bytes, SnapshotState& out,
                    std::string& error);
   static void apply(World& world, SnapshotState state);
-  // The file around a payload: magic, version, content signature, length, checksum. `write`
-  // ends with it; `payloadOf` gives back the part between (empty when the frame is broken).
+  // The file around a payload: magic, version, content signature, length, checksum, as
+  // `write` frames its own; `payloadOf` gives back the part between (empty when the frame is
+  // broken).
   static std::string seal(const World& world, std::string_view payload);
   static std::string_view payloadOf(std::string_view file);
   // Identifies the kinds, sprites and rooms a snapshot refers to by number.
   static uint64_t contentSignature(const World& world);
 
  private:
-  static std::string sealParts(const World& world, std::array<std::string_view, 2> parts);
   static const FieldPlan& planFor(const World& world, Instance& inst);
 };
 

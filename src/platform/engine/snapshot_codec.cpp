@@ -305,7 +305,7 @@ class PlanVisitor final : public FieldVisitor {
     }
     // A column: the same place in every chunk, one value further per slot.
     size_t column = sizeof(InstanceColumns::Chunk);
-    if (chunk_ && p >= chunk_ && static_cast<size_t>(p - chunk_) + bytes <= column &&
+    if (chunk_ && bytes < FieldPlace::kStrides && p >= chunk_ && static_cast<size_t>(p - chunk_) + bytes <= column &&
         static_cast<size_t>(p - chunk_) >= at_ * bytes) {
       plan_.slots.push_back({name, tag, static_cast<uint32_t>(p - chunk_ - at_ * bytes), static_cast<uint32_t>(bytes)});
       return;
@@ -330,7 +330,7 @@ struct BlockLayout {
   std::vector<uint64_t> fixedWords, fixedMask;
   // A value's place: `object` from the instance (stride 0) or from its chunk of columns, one
   // stride further per slot.
-  struct Move { uint32_t object, block, stride, column; };
+  struct Move { uint32_t object, block, stride; };
   std::vector<Move> copy8, copy4, ints, bools, colors;
 
   // `indexOf` gives each field name's index in the name table, or -1.
@@ -343,7 +343,7 @@ struct BlockLayout {
       heads.push_back(static_cast<uint32_t>(out.size()));
       out.put<uint16_t>(static_cast<uint16_t>(idx));
       out.put<uint8_t>(s.tag);
-      Move m{s.offset, static_cast<uint32_t>(out.size()), s.stride, s.stride ? 1u : 0u};
+      Move m{s.offset, static_cast<uint32_t>(out.size()), s.stride};
       switch (s.tag) {
         case kDouble: case kInstance: copy8.push_back(m); out.put<uint64_t>(0); break;
         case kInt: ints.push_back(m); out.put<uint64_t>(0); break;
@@ -590,8 +590,12 @@ void putHead(char* p, uint64_t signature, uint64_t length) {
 }  // namespace
 
 FieldPlace SnapshotCodec::placeOf(const Instance& inst) {
-  return FieldPlace{{reinterpret_cast<char*>(const_cast<Instance*>(&inst)), reinterpret_cast<char*>(inst.chunk_)},
-                    InstanceColumns::at(inst.slot_)};
+  FieldPlace place;
+  char* chunk = reinterpret_cast<char*>(inst.chunk_);
+  const size_t at = InstanceColumns::at(inst.slot_);
+  place.bases[0] = reinterpret_cast<char*>(const_cast<Instance*>(&inst));
+  for (size_t s = 1; s < FieldPlace::kStrides; ++s) place.bases[s] = chunk + at * s;
+  return place;
 }
 
 const FieldPlan& SnapshotCodec::planFor(const World& w, Instance& inst) {

@@ -60,10 +60,12 @@ struct FieldPlan {
 };
 
 // Where one instance's values lie: the object itself and its slot in its chunk of columns.
+// A value's place is `bases[stride] + offset`: [0] is the object, [s] the chunk moved on by the
+// slot's place in a column of s-byte values.
 struct FieldPlace {
-  char* bases[2];  // the object, the chunk
-  size_t at;       // the slot within the chunk
-  template <class Move> char* of(const Move& m) const { return bases[m.column] + m.object + at * m.stride; }
+  static constexpr size_t kStrides = 9;
+  char* bases[kStrides];
+  template <class Move> char* of(const Move& m) const { return bases[m.stride] + m.object; }
 };
 
 class SnapshotCodec {

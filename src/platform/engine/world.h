@@ -127,19 +127,15 @@ class World {
   void moveContactSolid(Instance& inst, double directionDeg, double maxDistance);
   // Whether the whole mask of `inst` lies left of `edge` (its box's right side < edge).
   bool whollyLeftOf(const Instance& inst, double edge) const {
-    // The mask lies within the reach of its origin: most instances are decided without the
-    // exact (rotated) outline, and without a call.
-    if (inst.sprite < 0 || static_cast<size_t>(inst.sprite) >= reach_.size()) return inst.x < edge;
-    double r = reach_[static_cast<size_t>(inst.sprite)] * std::max(std::abs(inst.xscale), std::abs(inst.yscale));
-    if (inst.x + r < edge) return true;
-    if (inst.x - r >= edge) return false;
-    return bbox(inst).right < edge;
+    return whollyLeftOf(*inst.chunk_, InstanceColumns::at(inst.slot_), inst, edge);
   }
   // The same read from the columns, for a run: `inst` is the instance in place `j` of `c`.
   bool whollyLeftOf(const InstanceColumns::Chunk& c, uint32_t j, const Instance& inst, double edge) const {
+    // The mask lies within the reach of its origin: most instances are decided without the
+    // exact (rotated) outline, and without a call.
     const int sprite = c.sprite[j];
     if (sprite < 0 || static_cast<size_t>(sprite) >= reach_.size()) return c.x[j] < edge;
-    double r = reach_[static_cast<size_t>(sprite)] * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j]));
+    double r = reachAt(c, j, static_cast<size_t>(sprite));
     if (c.x[j] + r < edge) return true;
     if (c.x[j] - r >= edge) return false;
     return bbox(inst).right < edge;
@@ -194,6 +190,11 @@ class World {
     double angle = masks_[static_cast<size_t>(inst.sprite)].turns ? inst.angle : 0;
     return MaskPose{x, y, origin.x, origin.y, inst.xscale, inst.yscale, angle};
   }
+  // How far the mask of the instance in place `j` of `c` reaches from its origin, at its
+  // scale; `sprite` is its valid sprite.
+  double reachAt(const InstanceColumns::Chunk& c, uint32_t j, size_t sprite) const {
+    return reach_[sprite] * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j]));
+  }
   // The same read from the columns, at the instance's own position; `sprite` is valid.
   MaskPose poseAt(const InstanceColumns::Chunk& c, uint32_t j) const {
     const size_t sprite = static_cast<size_t>(c.sprite[j]);
@@ -221,6 +222,8 @@ class World {
   void drawOrder(std::vector<Instance*>& order);
   // Whether `i` may show in the room rectangle `shown` (always for a kind that draws itself).
   bool mayShow(const Instance& i, const Rect& shown) const;
+  // The same for the instance in place `j` of `c`, read from the columns.
+  bool mayShowAt(const InstanceColumns::Chunk& c, uint32_t j, bool drawsItself, const Rect& shown) const;
   // Live visible instances that may show in `shown`, in drawing order with the depth each was
   // ordered by; false (and nothing ordered) when a depth is not a number.
   bool gatherShown(const Rect& shown, std::vector<std::pair<double, Instance*>>& out);

@@ -60,7 +60,7 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
     const int sprite = c.sprite[j];
     if (sprite < 0 || static_cast<size_t>(sprite) >= masks_.size()) return false;
     const MaskShape& mc = masks_[static_cast<size_t>(sprite)];
-    double r = mc.reach * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j]));
+    double r = reachAt(c, j, static_cast<size_t>(sprite));
     if (c.x[j] + r < column.left || c.x[j] - r > column.right) return false;
     return coarseBox(mc, poseAt(c, j)).overlaps(column);
   };

@@ -66,15 +66,19 @@ Rect shownBy(const ViewState& view) {
 }  // namespace
 
 bool World::mayShow(const Instance& i, const Rect& shown) const {
-  if (i.sprite < 0 || (i.kind_->reactions & kReactDraw)) return true;
-  // The reach of the mask first: most of a long level is turned away without its box.
-  if (static_cast<size_t>(i.sprite) < reach_.size()) {
-    // One pixel more than the reach, so that rounding in the box never decides.
-    double r = reach_[static_cast<size_t>(i.sprite)] * std::max(std::abs(i.xscale), std::abs(i.yscale)) + 1;
-    if (i.x + r <= shown.left || i.x - r >= shown.right || i.y + r <= shown.top || i.y - r >= shown.bottom)
-      return false;
-  }
-  return bbox(i).overlaps(shown);
+  return mayShowAt(*i.chunk_, InstanceColumns::at(i.slot_), (i.kind_->reactions & kReactDraw) != 0, shown);
+}
+
+bool World::mayShowAt(const InstanceColumns::Chunk& c, uint32_t j, bool drawsItself, const Rect& shown) const {
+  const int sprite = c.sprite[j];
+  if (sprite < 0 || drawsItself) return true;
+  const double x = c.x[j], y = c.y[j];
+  if (static_cast<size_t>(sprite) >= masks_.size()) return Rect{x, y, x, y}.overlaps(shown);  // no mask
+  // The reach of the mask first: most of a long level is turned away without its box. One
+  // pixel more than the reach, so that rounding in the box never decides.
+  double r = reachAt(c, j, static_cast<size_t>(sprite)) + 1;
+  if (x + r <= shown.left || x - r >= shown.right || y + r <= shown.top || y - r >= shown.bottom) return false;
+  return placedBox(masks_[static_cast<size_t>(sprite)], poseAt(c, j)).overlaps(shown);
 }
 
 bool World::gatherShown(const Rect& shown, std::vector<std::pair<double, Instance*>>& out) {
@@ -82,7 +86,6 @@ bool World::gatherShown(const Rect& shown, std::vector<std::pair<double, Instanc
   // The view turns away most of a long level by the columns alone, before any instance is read.
   out.clear();
   const size_t n = instances_.size();
-  const size_t sprites = reach_.size();
   for (size_t k = 0; k < n; ++k) {
     const Slot s = slots_[k];
     const InstanceColumns::Chunk& c = columns_.chunk(s);
@@ -90,19 +93,7 @@ bool World::gatherShown(const Rect& shown, std::vector<std::pair<double, Instanc
     if (c.dead[j] || !c.visible[j]) continue;
     const double depth = c.depth[j];
     if (std::isnan(depth)) return false;
-    const int sprite = c.sprite[j];
-    if (sprite >= 0 && !(flags_[k] & kReactDraw)) {
-      if (static_cast<size_t>(sprite) < sprites) {
-        // One pixel more than the reach, so that rounding in the box never decides.
-        double r = reach_[static_cast<size_t>(sprite)] * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j])) + 1;
-        const double x = c.x[j], y = c.y[j];
-        if (x + r <= shown.left || x - r >= shown.right || y + r <= shown.top || y - r >= shown.bottom) continue;
-        if (!placedBox(masks_[static_cast<size_t>(sprite)], poseAt(c, j)).overlaps(shown)) continue;
-      } else if (!Rect{c.x[j], c.y[j], c.x[j], c.y[j]}.overlaps(shown)) {
-        continue;
-      }
-    }
-    out.emplace_back(depth, instances_[k].get());
+    if (mayShowAt(c, j, (flags_[k] & kReactDraw) != 0, shown)) out.emplace_back(depth, instances_[k].get());
   }
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   return true;

@@ -187,7 +187,6 @@ void World::motionPhase() {
   const size_t n = instances_.size();
   reachNow_.resize(n);
   Reach* reach = reachNow_.data();
-  const double* reachOf = reach_.data();
   const size_t sprites = reach_.size();
   forEachStretch(columns_, slots_.data(), n, [&](InstanceColumns::Chunk& c, uint32_t first, size_t k0, size_t count) {
     for (size_t m = 0; m < count; ++m) {
@@ -219,7 +218,7 @@ void World::motionPhase() {
       if (sp < 0 || static_cast<size_t>(sp) >= sprites) {
         reach[k] = {kInf, -kInf};  // no mask: touches nothing
       } else {
-        double r = reachOf[sp] * std::max(std::abs(c.xscale[j]), std::abs(c.yscale[j]));
+        double r = reachAt(c, j, static_cast<size_t>(sp));
         reach[k] = {x - r, x + r};
       }
     }

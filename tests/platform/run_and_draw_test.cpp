@@ -62,6 +62,17 @@ class Still : public Instance {  // no step at all
   VOLTEA_KIND(Still, 16)
 };
 
+// Changes the kind of others in its step.
+class Switcher : public Instance {
+  VOLTEA_KIND(Switcher, 19)
+ public:
+  std::vector<std::pair<Instance*, int>> changes;
+  void onStep() override {
+    trace().push_back("switch");
+    for (auto [who, kind] : changes) world().changeKind(who, kind);
+  }
+};
+
 // Offers its end step for many at once.
 class Ender : public Instance {
   VOLTEA_KIND(Ender, 17)
@@ -100,6 +111,7 @@ struct RunContent {
     kinds.add<Still>();
     kinds.add<Ender>();
     kinds.add<LoneEnder>();
+    kinds.add<Switcher>();
     kinds.finalize();
     SpriteDef b;
     b.name = "box";
@@ -149,6 +161,26 @@ TEST(RunReactions, KeepCreationOrderAroundInstancesTakenAlone) {
                                                "step:f", "step:g"}));
   // a, b and c gather across the instance without a step; h is gone before its turn.
   EXPECT_EQ(batches(), (std::vector<size_t>{3, 1, 1}));
+}
+
+TEST(RunReactions, AChangeOfKindInTheStepIsSeenByTheRestOfThePass) {
+  RunWorld t;
+  auto* a = t.make<Runner>("a");
+  auto* switcher = t.world.create<Switcher>(0, 0);
+  auto* still = t.world.create<Still>(0, 0);
+  auto* b = t.make<Runner>("b");
+  t.make<Runner>("c");
+  // The one before has had its step; the still one, later, now has one; b has none.
+  switcher->changes = {{a, OwnStep::kKindNumber}, {still, Runner::kKindNumber}, {b, Still::kKindNumber}};
+  trace().clear();
+  batches().clear();
+  t.world.step(InputState{});
+  EXPECT_EQ(trace(), (std::vector<std::string>{"step:a", "switch", "step:", "step:c"}));
+  EXPECT_EQ(batches(), (std::vector<size_t>{1, 2}));
+  switcher->changes.clear();
+  trace().clear();
+  t.world.step(InputState{});
+  EXPECT_EQ(trace(), (std::vector<std::string>{"own:", "switch", "step:", "step:c"}));
 }
 
 TEST(RunReactions, EndStepsTakenTogetherKeepCreationOrder) {

@@ -33,7 +33,8 @@ struct Run {
   size_t count;
 };
 // A reaction taken by many instances in one call: the same as calling the reaction of each, in
-// the order given. It may change only the instances it is given (and remove them).
+// the order given. It may change only the instances it is given (and remove them); it makes
+// none, since the world hands over its own lists of the instances that react.
 using RunReaction = void (*)(const Run& run);
 
 struct KindInfo {

@@ -217,6 +217,9 @@ class World {
   // `runShift` picks the run bits of the flags (kBeginStepRunShift, kStepRunShift,
   // kEndStepRunShift).
   template <class F> void eachWith(uint32_t reaction, unsigned runShift, F&& f);
+  static size_t phaseOf(uint32_t reaction) {
+    return reaction == kReactBeginStep ? 0 : reaction == kReactStep ? 1 : 2;
+  }
   void reportFailedWrites();
   // Live visible instances in drawing order.
   void drawOrder(std::vector<Instance*>& order);
@@ -302,6 +305,20 @@ class World {
   static constexpr unsigned kBeginStepRunShift = 16, kStepRunShift = 20, kEndStepRunShift = 24;
   static constexpr uint32_t kRunMask = 15;
   std::vector<RunReaction> runs_{nullptr};  // [0]: none
+  // The instances that react in each phase that takes runs (begin step, step, end step), by
+  // their place in the lists and in creation order, so that a phase visits only them. They
+  // are kept while the lists only grow at their end; whatever else moves the lists bumps
+  // `shape_`, and they are gathered afresh.
+  struct PhaseMembers {
+    std::vector<uint32_t> at;
+    std::vector<Instance*> instances;
+    std::vector<Slot> slots;
+  };
+  std::array<PhaseMembers, 3> members_;
+  size_t membersUpTo_ = 0;
+  uint64_t membersShape_ = 0;
+  uint64_t shape_ = 1;
+  void refreshMembers();
   std::vector<uint32_t> kindFlags_;         // by kind number: the flags of its instances
   size_t indexOf(const Instance* inst) const;  // position in instances_, or its size
   // The horizontal reach of every instance, beside it in `instances_`, as the motion pass

@@ -11,6 +11,8 @@ namespace voltea {
 namespace {
 // How many instances ahead a pass over all of them asks for their cache lines.
 constexpr size_t kPrefetchAhead = 8;
+// Members of a run side by side that are handed over as they lie rather than copied out.
+constexpr size_t kLongStretch = 32;
 }  // namespace
 
 // ---- The frame --------------------------------------------------------------------------
@@ -26,57 +28,103 @@ void World::eachWith(uint32_t reaction, F&& f) {
   }
 }
 
+void World::refreshMembers() {
+  if (membersShape_ != shape_ || membersUpTo_ > instances_.size()) {
+    for (PhaseMembers& m : members_) {
+      m.at.clear();
+      m.instances.clear();
+      m.slots.clear();
+    }
+    membersUpTo_ = 0;
+    membersShape_ = shape_;
+  }
+  const size_t n = instances_.size();
+  constexpr uint32_t kPhases[] = {kReactBeginStep, kReactStep, kReactEndStep};
+  for (size_t k = membersUpTo_; k < n; ++k) {
+    const uint32_t f = flags_[k];
+    for (size_t p = 0; p < members_.size(); ++p) {
+      if (!(f & kPhases[p])) continue;
+      members_[p].at.push_back(static_cast<uint32_t>(k));
+      members_[p].instances.push_back(instances_[k].get());
+      members_[p].slots.push_back(slots_[k]);
+    }
+  }
+  membersUpTo_ = n;
+}
+
 template <class F>
 void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
-  size_t n = instances_.size();
+  // Only the instances that react are visited, in creation order; those that came after the
+  // phase began wait for the next frame, as in a walk over the whole list.
+  refreshMembers();
+  const size_t n = instances_.size();
+  const size_t phase = phaseOf(reaction);
+  size_t count = members_[phase].at.size();
   uint32_t pending = 0;
-  // A run is gathered into scratch as large as the lists: no growth is asked for per instance.
   size_t gathered = 0;
   auto flush = [&] {
     if (gathered) runs_[pending](Run{*this, run_.data(), runSlots_.data(), gathered});
     gathered = 0;
   };
-  // Instances without the reaction are passed over either way, so a run may gather across
-  // them; anyone else's reaction waits until the run so far has been taken.
-  for (size_t i = 0; i < n && i < instances_.size(); ++i) {
-    uint32_t flags = flags_[i];
+  for (size_t q = 0; q < count; ++q) {
+    const PhaseMembers& m = members_[phase];
+    const uint32_t i = m.at[q];
+    const uint32_t flags = flags_[i];
     if ((flags & (reaction | kDeadFlag)) != reaction) continue;
-    Instance* inst = instances_[i].get();
-    uint32_t r = (flags >> runShift) & kRunMask;
+    const uint32_t r = (flags >> runShift) & kRunMask;
     if (!r) {
       flush();
-      f(*inst);
+      const uint64_t shape = shape_;
+      f(*instances_[i]);
+      if (shape_ != shape) {
+        // A change of kind moved the lists: go on after this place among members gathered
+        // afresh.
+        refreshMembers();
+        const std::vector<uint32_t>& at = members_[phase].at;
+        q = static_cast<size_t>(std::upper_bound(at.begin(), at.end(), i) - at.begin()) - 1;
+        count = static_cast<size_t>(std::lower_bound(at.begin(), at.end(), std::min(n, instances_.size())) - at.begin());
+      }
       continue;
     }
     if (r != pending) {
       flush();
       pending = r;
     }
-    // Nothing runs while a run gathers, so the lists hold still: the rest of it is gathered
-    // from local copies of them.
-    const size_t end = std::min(n, instances_.size());
-    if (run_.size() < end) {
-      run_.resize(end);
-      runSlots_.resize(end);
+    // Nothing runs while a run gathers, so the lists hold still. Members side by side with
+    // none removed between are handed over as they lie; a run broken by removed ones is
+    // copied out without them.
+    const uint32_t* flagsAt = flags_.data();
+    const uint32_t* at = m.at.data();
+    const uint32_t mask = reaction | kDeadFlag | (kRunMask << runShift);
+    const uint32_t member = reaction | (pending << runShift);
+    size_t e = q + 1;
+    while (e < count && (flagsAt[at[e]] & mask) == member) ++e;
+    // A long stretch is handed over even where removed ones follow: what comes after them
+    // is another call of the same reaction, the same as one call for all.
+    const bool endsHere = e == count || !(flagsAt[at[e]] & kDeadFlag);
+    if (gathered == 0 && (endsHere || e - q >= kLongStretch)) {
+      runs_[pending](Run{*this, m.instances.data() + q, m.slots.data() + q, e - q});
+      q = e - 1;
+      continue;
+    }
+    if (run_.size() < count) {
+      run_.resize(count);
+      runSlots_.resize(count);
     }
     Instance** into = run_.data();
     Slot* slotsInto = runSlots_.data();
-    const uint32_t* flagsAt = flags_.data();
-    const std::unique_ptr<Instance>* at = instances_.data();
-    const Slot* slotAt = slots_.data();
-    const uint32_t want = pending << runShift;
-    const uint32_t mask = reaction | kDeadFlag | (kRunMask << runShift);
-    into[gathered] = inst;
-    slotsInto[gathered++] = slotAt[i];
-    size_t j = i + 1;
-    for (; j < end; ++j) {
-      uint32_t fj = flagsAt[j];
-      if ((fj & (reaction | kDeadFlag)) != reaction) continue;
-      if ((fj & mask) != (reaction | want)) break;
-      into[gathered] = at[j].get();
-      slotsInto[gathered++] = slotAt[j];
+    for (size_t k = q; k < e; ++k) {
+      into[gathered] = m.instances[k];
+      slotsInto[gathered++] = m.slots[k];
     }
-    i = j - 1;
+    for (; e < count; ++e) {
+      const uint32_t fe = flagsAt[at[e]];
+      if (fe & kDeadFlag) continue;
+      if ((fe & mask) != member) break;
+      into[gathered] = m.instances[e];
+      slotsInto[gathered++] = m.slots[e];
+    }
+    q = e - 1;
   }
   flush();
 }

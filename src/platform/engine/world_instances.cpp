@@ -27,6 +27,7 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
     flags_.push_back(flags);
     slots_.push_back(raw->slot_);
   } else {
+    ++shape_;
     auto at = std::lower_bound(instances_.begin(), instances_.end(), order,
                                [](const std::unique_ptr<Instance>& a, uint64_t o) { return a->order_ < o; });
     flags_.insert(flags_.begin() + (at - instances_.begin()), flags);
@@ -83,6 +84,7 @@ Instance* World::changeKind(Instance* inst, int kind, bool runReactions) {
   InstanceId id = inst->id_;
   uint64_t order = inst->order_;
   if (it != instances_.end()) {
+    ++shape_;
     graveyard_.push_back(std::move(*it));
     flags_.erase(flags_.begin() + (it - instances_.begin()));
     slots_.erase(slots_.begin() + (it - instances_.begin()));
@@ -212,6 +214,7 @@ void World::sweep(bool compact) {
       slots_[out] = slots_[in];
       instances_[out++] = std::move(instances_[in]);
     }
+    ++shape_;
     instances_.resize(out);
     flags_.resize(out);
     slots_.resize(out);
@@ -223,6 +226,7 @@ void World::sweep(bool compact) {
 }
 
 void World::clearInstances() {
+  ++shape_;
   dying_.clear();
   flags_.clear();
   slots_.clear();

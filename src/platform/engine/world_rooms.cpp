@@ -39,6 +39,7 @@ void World::enterRoom(int room, const char* how) {
   if (room_ >= 0 && rooms_.at(room_).persistent && !restart) {
     StashedRoom kept;
     sweep(true);
+    ++shape_;
     kept.instances = std::move(instances_);
     flags_.clear();
     slots_.clear();

@@ -369,31 +369,49 @@ void World::collisionPhase() {
 }
 
 void World::animationPhase() {
-  // Read from the columns; an animation end may run anything, so the lists are read afresh
-  // after each.
-  const size_t n = instances_.size();
+  // Read from the columns; the chunk is looked up again only where the slots pass into
+  // another. An animation end may run anything, so the lists are read afresh after each.
+  const size_t n0 = instances_.size();
   const double* framesOf = frames_.data();
   const size_t sprites = frames_.size();
-  for (size_t k = 0; k < n && k < instances_.size(); ++k) {
-    const Slot s = slots_[k];
-    InstanceColumns::Chunk& c = columns_.chunk(s);
-    const uint32_t j = InstanceColumns::at(s);
-    const int sprite = c.sprite[j];
-    if (c.dead[j] || sprite < 0 || static_cast<size_t>(sprite) >= sprites) continue;
-    const double frames = framesOf[sprite];
-    double image = c.imageIndex[j] + c.imageSpeed[j];
-    bool ended = false;
-    if (image >= frames) {
-      image -= frames;
-      if (image >= frames) image = std::fmod(image, frames);
-      ended = true;
-    } else if (image < 0) {
-      image = std::fmod(image, frames) + frames;
-      if (image >= frames) image = 0;
-      ended = true;
+  size_t k = 0;
+  while (k < std::min(n0, instances_.size())) {
+    const size_t n = std::min(n0, instances_.size());
+    const Slot* slots = slots_.data();
+    const uint32_t* flags = flags_.data();
+    InstanceColumns::Chunk* c = nullptr;
+    Slot chunkOf = ~Slot{0};
+    Instance* ended = nullptr;
+    for (; k < n; ++k) {
+      const Slot s = slots[k];
+      if ((s >> InstanceColumns::kChunkBits) != chunkOf) {
+        chunkOf = s >> InstanceColumns::kChunkBits;
+        c = &columns_.chunk(s);
+      }
+      const uint32_t j = InstanceColumns::at(s);
+      InstanceColumns::Chunk& col = *c;
+      const int sp = col.sprite[j];
+      if (col.dead[j] || sp < 0 || static_cast<size_t>(sp) >= sprites) continue;
+      const double frames = framesOf[sp];
+      double image = col.imageIndex[j] + col.imageSpeed[j];
+      bool cycled = false;
+      if (image >= frames) {
+        image -= frames;
+        if (image >= frames) image = std::fmod(image, frames);
+        cycled = true;
+      } else if (image < 0) {
+        image = std::fmod(image, frames) + frames;
+        if (image >= frames) image = 0;
+        cycled = true;
+      }
+      col.imageIndex[j] = image;
+      if (cycled && (flags[k] & kReactAnimationEnd)) {
+        ended = instances_[k].get();
+        ++k;
+        break;
+      }
     }
-    c.imageIndex[j] = image;
-    if (ended && (flags_[k] & kReactAnimationEnd)) instances_[k]->onAnimationEnd();
+    if (ended) ended->onAnimationEnd();
   }
 }
 }  // namespace voltea

@@ -104,11 +104,9 @@ void spinRun(const Run& run, double degreesAt30) {
   if (run.count == 0) return;
   InstanceColumns& columns = run.world.columns();
   double turn = perFrame(degreesAt30, static_cast<const Globals&>(run.world.globals()).fraps);
-  for (size_t k = 0; k < run.count; ++k) {
-    InstanceColumns::Chunk& c = columns.chunk(run.slots[k]);
-    const uint32_t j = InstanceColumns::at(run.slots[k]);
+  forEachSlot(columns, run.slots, run.count, [&](InstanceColumns::Chunk& c, uint32_t j, size_t) {
     if (!c.dead[j]) c.angle[j] += turn;
-  }
+  });
 }
 
 void SpinningHazard::endStepRun(const Run& run) {
@@ -119,23 +117,21 @@ void SpinningHazard::endStepRun(const Run& run) {
   constexpr size_t kKinds = 4;
   int kinds[kKinds] = {-1, -1, -1, -1};
   double turns[kKinds] = {};
-  for (size_t k = 0; k < run.count; ++k) {
-    InstanceColumns::Chunk& c = columns.chunk(run.slots[k]);
-    const uint32_t j = InstanceColumns::at(run.slots[k]);
-    if (c.dead[j]) continue;
+  forEachSlot(columns, run.slots, run.count, [&](InstanceColumns::Chunk& c, uint32_t j, size_t k) {
+    if (c.dead[j]) return;
     const int kind = c.kind[j];
     size_t at = 0;
     while (at < kKinds && kinds[at] != -1 && kinds[at] != kind) ++at;
     if (at == kKinds) {
       c.angle[j] += perFrame(static_cast<SpinningHazard*>(run.instances[k])->spinAt30(), fps);
-      continue;
+      return;
     }
     if (kinds[at] == -1) {
       kinds[at] = kind;
       turns[at] = perFrame(static_cast<SpinningHazard*>(run.instances[k])->spinAt30(), fps);
     }
     c.angle[j] += turns[at];
-  }
+  });
 }
 
 // ---- Floors -----------------------------------------------------------------------------
@@ -162,14 +158,12 @@ void PISO::beginStepRun(const Run& run) {
   InstanceColumns& columns = run.world.columns();
   const Globals& g = static_cast<const Globals&>(run.world.globals());
   Color tint = themeColor(g.tema);
-  for (size_t k = 0; k < run.count; ++k) {
-    InstanceColumns::Chunk& c = columns.chunk(run.slots[k]);
-    const uint32_t j = InstanceColumns::at(run.slots[k]);
-    if (c.dead[j]) continue;
+  forEachSlot(columns, run.slots, run.count, [&](InstanceColumns::Chunk& c, uint32_t j, size_t) {
+    if (c.dead[j]) return;
     // Written only when different: a floor already tinted is read, not dirtied.
     if (!(c.blend[j] == tint)) c.blend[j] = tint;
     if (c.alpha[j] != 1) c.alpha[j] = 1;
-  }
+  });
 }
 
 void PISO::takeFloorStyle() {

@@ -105,4 +105,20 @@ void forEachStretch(InstanceColumns& columns, const Slot* slots, size_t n, F&& f
   }
 }
 
+// Calls `f(chunk, place, k)` for each of `slots`, looking the chunk up again only where the
+// slots pass into another: for runs whose members lie apart (every fifth piece of a level).
+template <class F>
+void forEachSlot(InstanceColumns& columns, const Slot* slots, size_t n, F&& f) {
+  InstanceColumns::Chunk* chunk = nullptr;
+  Slot chunkOf = ~Slot{0};
+  for (size_t k = 0; k < n; ++k) {
+    const Slot s = slots[k];
+    if ((s >> InstanceColumns::kChunkBits) != chunkOf) {
+      chunkOf = s >> InstanceColumns::kChunkBits;
+      chunk = &columns.chunk(s);
+    }
+    f(*chunk, InstanceColumns::at(s), k);
+  }
+}
+
 }  // namespace voltea

@@ -54,20 +54,13 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
   // The solid instances are gathered once a frame (again after any creation); a pass over
   // them with coarse boxes costs less than building the grid for a single question.
   constexpr double kColumnMargin = 32;
-  auto inColumn = [&](Slot s, const Rect& column) {
-    const InstanceColumns::Chunk& c = columns_.chunk(s);
-    const uint32_t j = InstanceColumns::at(s);
+  auto inColumn = [&](const InstanceColumns::Chunk& c, uint32_t j, const Rect& column) {
     const int sprite = c.sprite[j];
     if (sprite < 0 || static_cast<size_t>(sprite) >= masks_.size()) return false;
     const MaskShape& mc = masks_[static_cast<size_t>(sprite)];
     double r = reachAt(c, j, static_cast<size_t>(sprite));
     if (c.x[j] + r < column.left || c.x[j] - r > column.right) return false;
     return coarseBox(mc, poseAt(c, j)).overlaps(column);
-  };
-  auto solidNow = [&](Slot s) {
-    const InstanceColumns::Chunk& c = columns_.chunk(s);
-    const uint32_t j = InstanceColumns::at(s);
-    return !c.dead[j] && c.solid[j];
   };
   if (!solidsValid_) {
     // One pass gathers the solids and the column of this question together.
@@ -79,14 +72,16 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
     Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
                 std::numeric_limits<double>::infinity()};
     const size_t n = instances_.size();
-    for (size_t k = 0; k < n; ++k) {
-      const Slot s = slots_[k];
-      if (!solidNow(s)) continue;
-      Instance* c = instances_[k].get();
-      solids_.push_back(c);
-      solidSlots_.push_back(s);
-      if (inColumn(s, column)) column_.push_back(c);
-    }
+    forEachStretch(columns_, slots_.data(), n, [&](InstanceColumns::Chunk& c, uint32_t first, size_t k0, size_t count) {
+      for (size_t m = 0; m < count; ++m) {
+        const uint32_t j = first + static_cast<uint32_t>(m);
+        if (c.dead[j] || !c.solid[j]) continue;
+        Instance* inst = instances_[k0 + m].get();
+        solids_.push_back(inst);
+        solidSlots_.push_back(slots_[k0 + m]);
+        if (inColumn(c, j, column)) column_.push_back(inst);
+      }
+    });
     solidsValid_ = true;
     columnValid_ = true;
   }
@@ -99,11 +94,9 @@ void World::solidsNear(const Instance& inst, const Rect& region, std::vector<Ins
     Rect column{columnLeft_, -std::numeric_limits<double>::infinity(), columnRight_,
                 std::numeric_limits<double>::infinity()};
     column_.clear();
-    const size_t n = solids_.size();
-    for (size_t k = 0; k < n; ++k) {
-      const Slot s = solidSlots_[k];
-      if (solidNow(s) && inColumn(s, column)) column_.push_back(solids_[k]);
-    }
+    forEachSlot(columns_, solidSlots_.data(), solids_.size(), [&](InstanceColumns::Chunk& c, uint32_t j, size_t k) {
+      if (!c.dead[j] && c.solid[j] && inColumn(c, j, column)) column_.push_back(solids_[k]);
+    });
     columnValid_ = true;
   }
   for (Instance* c : column_) {

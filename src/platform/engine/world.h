@@ -294,8 +294,6 @@ class World {
   std::vector<Instance*> colliders_;   // scratch of the collision phase
   std::vector<int> colliderKinds_;     // kinds with collision reactions
   std::vector<Instance*> dying_;       // removed this frame, swept at its end
-  std::vector<Instance*> run_;         // scratch: instances handed to one run reaction
-  std::vector<Slot> runSlots_;         // and their slots
   std::vector<Instance*> drawList_, drawScratch_;  // scratch of the draw pass
   std::vector<std::vector<std::pair<double, Instance*>>> shownLists_;  // by view drawn
   std::vector<double> depthOf_;                     // the draw pass's depth of each bucket

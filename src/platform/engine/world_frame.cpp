@@ -11,8 +11,6 @@ namespace voltea {
 namespace {
 // How many instances ahead a pass over all of them asks for their cache lines.
 constexpr size_t kPrefetchAhead = 8;
-// Members of a run side by side that are handed over as they lie rather than copied out.
-constexpr size_t kLongStretch = 32;
 }  // namespace
 
 // ---- The frame --------------------------------------------------------------------------
@@ -60,12 +58,6 @@ void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
   const size_t n = instances_.size();
   const size_t phase = phaseOf(reaction);
   size_t count = members_[phase].at.size();
-  uint32_t pending = 0;
-  size_t gathered = 0;
-  auto flush = [&] {
-    if (gathered) runs_[pending](Run{*this, run_.data(), runSlots_.data(), gathered});
-    gathered = 0;
-  };
   for (size_t q = 0; q < count; ++q) {
     const PhaseMembers& m = members_[phase];
     const uint32_t i = m.at[q];
@@ -73,7 +65,6 @@ void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
     if ((flags & (reaction | kDeadFlag)) != reaction) continue;
     const uint32_t r = (flags >> runShift) & kRunMask;
     if (!r) {
-      flush();
       const uint64_t shape = shape_;
       f(*instances_[i]);
       if (shape_ != shape) {
@@ -86,47 +77,18 @@ void World::eachWith(uint32_t reaction, unsigned runShift, F&& f) {
       }
       continue;
     }
-    if (r != pending) {
-      flush();
-      pending = r;
-    }
-    // Nothing runs while a run gathers, so the lists hold still. Members side by side with
-    // none removed between are handed over as they lie; a run broken by removed ones is
-    // copied out without them.
+    // Members of the same run side by side, up to the next that is removed or takes another
+    // reaction, are handed over as they lie in the list; a run split by removed ones is taken
+    // in as many calls, the same as one call for all of them.
     const uint32_t* flagsAt = flags_.data();
     const uint32_t* at = m.at.data();
     const uint32_t mask = reaction | kDeadFlag | (kRunMask << runShift);
-    const uint32_t member = reaction | (pending << runShift);
+    const uint32_t member = reaction | (r << runShift);
     size_t e = q + 1;
     while (e < count && (flagsAt[at[e]] & mask) == member) ++e;
-    // A long stretch is handed over even where removed ones follow: what comes after them
-    // is another call of the same reaction, the same as one call for all.
-    const bool endsHere = e == count || !(flagsAt[at[e]] & kDeadFlag);
-    if (gathered == 0 && (endsHere || e - q >= kLongStretch)) {
-      runs_[pending](Run{*this, m.instances.data() + q, m.slots.data() + q, e - q});
-      q = e - 1;
-      continue;
-    }
-    if (run_.size() < count) {
-      run_.resize(count);
-      runSlots_.resize(count);
-    }
-    Instance** into = run_.data();
-    Slot* slotsInto = runSlots_.data();
-    for (size_t k = q; k < e; ++k) {
-      into[gathered] = m.instances[k];
-      slotsInto[gathered++] = m.slots[k];
-    }
-    for (; e < count; ++e) {
-      const uint32_t fe = flagsAt[at[e]];
-      if (fe & kDeadFlag) continue;
-      if ((fe & mask) != member) break;
-      into[gathered] = m.instances[e];
-      slotsInto[gathered++] = m.slots[e];
-    }
+    runs_[r](Run{*this, m.instances.data() + q, m.slots.data() + q, e - q});
     q = e - 1;
   }
-  flush();
 }
 
 void World::reportFailedWrites() {

@@ -320,21 +320,34 @@ class PlanVisitor final : public FieldVisitor {
 };
 
 // The field block of a planned kind as bytes: the count and every head as they are written,
-// and where each value goes, grouped by how it is converted so that each group is one loop.
+// and where each value goes, grouped by how it is converted and by the base its place is
+// counted from, so that each group is one loop with its base in a register.
 struct BlockLayout {
   bool ok = false;
   std::string bytes;  // count, heads; values zero
   std::vector<uint32_t> heads;  // where each head starts
   // The block in words, with a mask of the bytes that are not values (the count and heads):
-  // a block read back matches when every masked word does, a test of a few wide loads.
+  // a block read back matches when every masked word does, a test of a few wide loads. The
+  // last word is the block's last 8 bytes, overlapping the one before: one load, not a copy
+  // byte by byte.
   std::vector<uint64_t> fixedWords, fixedMask;
+  uint64_t lastWord = 0, lastMask = 0;
   // A value's place: `object` from the instance (stride 0) or from its chunk of columns, one
   // stride further per slot.
-  struct Move { uint32_t object, block, stride; };
-  std::vector<Move> copy8, copy4, ints, bools, colors;
+  struct Move { uint32_t object, block; };
+  enum Conversion : uint8_t { kCopy8, kCopy4, kWhole, kFlag, kHex };
+  struct Group {
+    Conversion conversion;
+    uint8_t stride;
+    uint32_t begin, end;  // in `moves`
+  };
+  std::vector<Move> moves;
+  std::vector<Group> groups;
 
   // `indexOf` gives each field name's index in the name table, or -1.
   template <class IndexOf> void build(const FieldPlan& plan, IndexOf&& indexOf) {
+    struct Placed { Conversion conversion; uint32_t stride; Move move; };
+    std::vector<Placed> placed;
     Out out;
     out.put<uint32_t>(static_cast<uint32_t>(plan.slots.size()));
     for (const FieldPlan::Slot& s : plan.slots) {
@@ -343,86 +356,129 @@ struct BlockLayout {
       heads.push_back(static_cast<uint32_t>(out.size()));
       out.put<uint16_t>(static_cast<uint16_t>(idx));
       out.put<uint8_t>(s.tag);
-      Move m{s.offset, static_cast<uint32_t>(out.size()), s.stride};
+      Move m{s.offset, static_cast<uint32_t>(out.size())};
       switch (s.tag) {
-        case kDouble: case kInstance: copy8.push_back(m); out.put<uint64_t>(0); break;
-        case kInt: ints.push_back(m); out.put<uint64_t>(0); break;
-        case kBool: bools.push_back(m); out.put<uint8_t>(0); break;
-        case kColor: colors.push_back(m); out.put<uint32_t>(0); break;
-        default: copy4.push_back(m); out.put<uint32_t>(0); break;  // room, sprite
+        case kDouble: case kInstance: placed.push_back({kCopy8, s.stride, m}); out.put<uint64_t>(0); break;
+        case kInt: placed.push_back({kWhole, s.stride, m}); out.put<uint64_t>(0); break;
+        case kBool: placed.push_back({kFlag, s.stride, m}); out.put<uint8_t>(0); break;
+        case kColor: placed.push_back({kHex, s.stride, m}); out.put<uint32_t>(0); break;
+        default: placed.push_back({kCopy4, s.stride, m}); out.put<uint32_t>(0); break;  // room, sprite
       }
+    }
+    // Each value goes to its own place: the order of the moves does not change the result.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+      return a.conversion != b.conversion ? a.conversion < b.conversion : a.stride < b.stride;
+    });
+    for (const Placed& p : placed) {
+      if (groups.empty() || groups.back().conversion != p.conversion || groups.back().stride != p.stride)
+        groups.push_back({p.conversion, static_cast<uint8_t>(p.stride), static_cast<uint32_t>(moves.size()), 0});
+      moves.push_back(p.move);
+      groups.back().end = static_cast<uint32_t>(moves.size());
     }
     bytes.assign(out.data(), out.size());
     std::string mask(bytes.size(), '\0');
     std::fill(mask.begin(), mask.begin() + 4, '\xff');
     for (uint32_t h : heads) std::fill(mask.begin() + h, mask.begin() + h + 3, '\xff');
-    size_t words = (bytes.size() + 7) / 8;
-    fixedWords.assign(words, 0);
-    fixedMask.assign(words, 0);
-    std::memcpy(fixedWords.data(), bytes.data(), bytes.size());
-    std::memcpy(fixedMask.data(), mask.data(), mask.size());
+    // The count alone is 4 bytes: a block is shorter than a word only without fields.
+    const size_t whole = bytes.size() < 8 ? 0 : bytes.size() / 8;
+    fixedWords.assign(whole, 0);
+    fixedMask.assign(whole, 0);
+    std::memcpy(fixedWords.data(), bytes.data(), whole * 8);
+    std::memcpy(fixedMask.data(), mask.data(), whole * 8);
+    if (bytes.size() >= 8) {
+      std::memcpy(&lastWord, bytes.data() + bytes.size() - 8, 8);
+      std::memcpy(&lastMask, mask.data() + mask.size() - 8, 8);
+    } else {
+      std::memcpy(&lastWord, bytes.data(), bytes.size());
+      std::memcpy(&lastMask, mask.data(), mask.size());
+    }
     ok = true;
   }
 
   void write(char* to, const FieldPlace& place) const {
     std::memcpy(to, bytes.data(), bytes.size());
-    for (const Move& m : copy8) std::memcpy(to + m.block, place.of(m), 8);
-    for (const Move& m : copy4) std::memcpy(to + m.block, place.of(m), 4);
-    for (const Move& m : ints) {
-      int v;
-      std::memcpy(&v, place.of(m), sizeof v);
-      int64_t w = v;
-      std::memcpy(to + m.block, &w, 8);
-    }
-    for (const Move& m : bools) {
-      bool b;
-      std::memcpy(&b, place.of(m), sizeof b);
-      to[m.block] = b ? 1 : 0;
-    }
-    for (const Move& m : colors) {
-      Color c;
-      std::memcpy(&c, place.of(m), sizeof c);
-      uint32_t hex = c.hex();
-      std::memcpy(to + m.block, &hex, 4);
+    for (const Group& g : groups) {
+      const char* base = place.bases[g.stride];
+      const Move* m = moves.data() + g.begin;
+      const Move* end = moves.data() + g.end;
+      switch (g.conversion) {
+        case kCopy8: for (; m != end; ++m) std::memcpy(to + m->block, base + m->object, 8); break;
+        case kCopy4: for (; m != end; ++m) std::memcpy(to + m->block, base + m->object, 4); break;
+        case kWhole:
+          for (; m != end; ++m) {
+            int v;
+            std::memcpy(&v, base + m->object, sizeof v);
+            int64_t w = v;
+            std::memcpy(to + m->block, &w, 8);
+          }
+          break;
+        case kFlag:
+          for (; m != end; ++m) {
+            bool b;
+            std::memcpy(&b, base + m->object, sizeof b);
+            to[m->block] = b ? 1 : 0;
+          }
+          break;
+        case kHex:
+          for (; m != end; ++m) {
+            Color c;
+            std::memcpy(&c, base + m->object, sizeof c);
+            uint32_t hex = c.hex();
+            std::memcpy(to + m->block, &hex, 4);
+          }
+          break;
+      }
     }
   }
 
   // Whether `from` holds a block of exactly these heads.
   // `from` holds at least the block's bytes.
   bool matches(const char* from) const {
-    const size_t whole = bytes.size() / 8;
     uint64_t differs = 0;
+    const size_t whole = fixedWords.size();
     for (size_t k = 0; k < whole; ++k) {
       uint64_t w;
       std::memcpy(&w, from + k * 8, 8);
       differs |= (w ^ fixedWords[k]) & fixedMask[k];
     }
-    if (size_t tail = bytes.size() - whole * 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, from + whole * 8, tail);
-      differs |= (w ^ fixedWords[whole]) & fixedMask[whole];
-    }
+    uint64_t w = 0;
+    if (whole) std::memcpy(&w, from + bytes.size() - 8, 8);
+    else std::memcpy(&w, from, bytes.size());
+    differs |= (w ^ lastWord) & lastMask;
     return differs == 0;
   }
 
   void read(const char* from, const FieldPlace& place) const {
-    for (const Move& m : copy8) std::memcpy(place.of(m), from + m.block, 8);
-    for (const Move& m : copy4) std::memcpy(place.of(m), from + m.block, 4);
-    for (const Move& m : ints) {
-      int64_t w;
-      std::memcpy(&w, from + m.block, 8);
-      int v = static_cast<int>(w);
-      std::memcpy(place.of(m), &v, sizeof v);
-    }
-    for (const Move& m : bools) {
-      bool b = from[m.block] != 0;
-      std::memcpy(place.of(m), &b, sizeof b);
-    }
-    for (const Move& m : colors) {
-      uint32_t hex;
-      std::memcpy(&hex, from + m.block, 4);
-      Color c = Color::rgb(hex);
-      std::memcpy(place.of(m), &c, sizeof c);
+    for (const Group& g : groups) {
+      char* base = place.bases[g.stride];
+      const Move* m = moves.data() + g.begin;
+      const Move* end = moves.data() + g.end;
+      switch (g.conversion) {
+        case kCopy8: for (; m != end; ++m) std::memcpy(base + m->object, from + m->block, 8); break;
+        case kCopy4: for (; m != end; ++m) std::memcpy(base + m->object, from + m->block, 4); break;
+        case kWhole:
+          for (; m != end; ++m) {
+            int64_t w;
+            std::memcpy(&w, from + m->block, 8);
+            int v = static_cast<int>(w);
+            std::memcpy(base + m->object, &v, sizeof v);
+          }
+          break;
+        case kFlag:
+          for (; m != end; ++m) {
+            bool b = from[m->block] != 0;
+            std::memcpy(base + m->object, &b, sizeof b);
+          }
+          break;
+        case kHex:
+          for (; m != end; ++m) {
+            uint32_t hex;
+            std::memcpy(&hex, from + m->block, 4);
+            Color c = Color::rgb(hex);
+            std::memcpy(base + m->object, &c, sizeof c);
+          }
+          break;
+      }
     }
   }
 };

@@ -65,7 +65,6 @@ struct FieldPlan {
 struct FieldPlace {
   static constexpr size_t kStrides = 9;
   char* bases[kStrides];
-  template <class Move> char* of(const Move& m) const { return bases[m.stride] + m.object; }
 };
 
 class SnapshotCodec {

@@ -864,10 +864,6 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
 
 void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.clearInstances();
-  w.instances_.reserve(state.current.instances.size());
-  w.flags_.reserve(state.current.instances.size());
-  w.slots_.reserve(state.current.instances.size());
-  w.byId_.reserve(state.current.instances.size());
   w.stash_.clear();
   w.frameRate_ = state.frameRate;
   w.nextId_ = state.nextId;
@@ -893,11 +889,8 @@ void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.views_ = state.current.views;
   // Instances come back in their saved order; numbering them afresh keeps that order, and the
   // counter goes on from the saved one so that a restored state saves the same bytes again.
-  uint64_t order = 0;
-  for (auto& inst : state.current.instances) {
-    InstanceId id = inst->id_;
-    w.adopt(std::move(inst), id, order++);
-  }
+  uint64_t order = state.current.instances.size();
+  w.adoptAll(std::move(state.current.instances));
   for (auto& r : state.stashed) {
     World::StashedRoom kept;
     kept.width = r.width;

@@ -60,6 +60,12 @@ class InstanceColumns {
   // the instances of a room built in one go lie in order.
   Slot acquire(Chunk*& chunk);
   void release(Slot slot);
+  // Takes the slots of `n` instances about to be made one after another in one go: the same
+  // slots `n` acquires would take, their start values written a column at a time. Until
+  // `unreserve`, acquire hands them out in order.
+  void reserve(size_t n);
+  // Gives back the reserved slots not handed out.
+  void unreserve();
 
   Chunk& chunk(Slot slot) { return *chunks_[slot >> kChunkBits]; }
   const Chunk& chunk(Slot slot) const { return *chunks_[slot >> kChunkBits]; }
@@ -81,6 +87,10 @@ class InstanceColumns {
 
  private:
   Slot take();
+  // Writes every variable's start value in places first .. first + count - 1 of `c`.
+  static void start(Chunk& c, uint32_t first, uint32_t count);
+  std::vector<Slot> reserved_;
+  size_t handedOut_ = 0;  // of `reserved_`
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint64_t> used_;  // a bit per slot
   size_t firstFree_ = 0;        // every word before this one is full

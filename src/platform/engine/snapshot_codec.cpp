@@ -506,22 +506,41 @@ class PlannedWriter {
   std::vector<BlockLayout> layouts_;  // by kind number
 };
 
+}  // namespace
+
+// A kind's read layout and the name indices it was built for.
+struct FieldPlan::ReadLayout {
+  std::vector<int> indices;
+  BlockLayout layout;
+};
+
+namespace {
+
 // Reads field blocks of planned kinds; a block that is not exactly what the plan expects (a
 // name at another index, a missing field) is left to the visitor, which says what is wrong.
 class PlannedReader {
  public:
   explicit PlannedReader(const std::vector<std::string>& names) : names_(names) {}
-  // The layout of a planned kind under this snapshot's name table; built once per kind, it
-  // stays where it is for the whole read.
-  const BlockLayout* layoutFor(const FieldPlan& plan) {
+  // The layout of a planned kind under this snapshot's name table. Snapshots of one world
+  // nearly always name the fields alike: the last one built is taken again when it fits.
+  const BlockLayout* layoutFor(FieldPlan& plan) {
     if (byName_.empty())
       for (size_t i = 0; i < names_.size(); ++i) byName_.emplace(names_[i], static_cast<int>(i));
-    layouts_.push_back(std::make_unique<BlockLayout>());
-    layouts_.back()->build(plan, [&](const char* name) {
-      auto it = byName_.find(name);
-      return it == byName_.end() ? -1 : it->second;
-    });
-    return layouts_.back().get();
+    indices_.clear();
+    for (const FieldPlan::Slot& s : plan.slots) {
+      auto it = byName_.find(s.name);
+      indices_.push_back(it == byName_.end() ? -1 : it->second);
+    }
+    if (!plan.lastRead || plan.lastRead->indices != indices_) {
+      auto built = std::make_shared<FieldPlan::ReadLayout>();
+      built->indices = indices_;
+      size_t k = 0;
+      built->layout.build(plan, [&](const char*) { return indices_[k++]; });
+      plan.lastRead = std::move(built);
+    }
+    // Held for the whole read, even if another snapshot's read replaces the plan's.
+    kept_.push_back(plan.lastRead);
+    return &plan.lastRead->layout;
   }
   static bool read(In& in, Instance& inst, const BlockLayout& layout) {
     size_t n = layout.bytes.size();
@@ -534,7 +553,8 @@ class PlannedReader {
  private:
   const std::vector<std::string>& names_;
   std::unordered_map<std::string, int> byName_;  // first index of each name
-  std::vector<std::unique_ptr<BlockLayout>> layouts_;
+  std::vector<int> indices_;
+  std::vector<std::shared_ptr<FieldPlan::ReadLayout>> kept_;
 };
 
 // Applies the decoded global values, in the order they were listed.
@@ -654,7 +674,7 @@ FieldPlace SnapshotCodec::placeOf(const Instance& inst) {
   return place;
 }
 
-const FieldPlan& SnapshotCodec::planFor(const World& w, Instance& inst) {
+FieldPlan& SnapshotCodec::planFor(const World& w, Instance& inst) {
   size_t kind = static_cast<size_t>(inst.kind());
   if (kind >= w.fieldPlans_.size()) w.fieldPlans_.resize(kind + 1);
   std::unique_ptr<FieldPlan>& plan = w.fieldPlans_[kind];
@@ -741,8 +761,12 @@ std::string_view SnapshotCodec::payloadOf(std::string_view file) {
 bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState& out,
                          std::string& error) {
   auto fail = [&](const char* why) { error = why; return false; };
-  // The instances read back take their places in this world's columns.
+  // The instances read back take their places in this world's columns, a room's in one go.
   InstanceColumns::Making making(w.columns_);
+  struct Unreserve {
+    InstanceColumns& columns;
+    ~Unreserve() { columns.unreserve(); }
+  } unreserve{w.columns_};
   if (bytes.size() < kHeadBytes + 8) return fail("snapshot too short");
   if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return fail("not a snapshot");
   In head(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
@@ -806,7 +830,7 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
   // What the instance loop needs of a kind, found at its first instance.
   struct KindReading {
     const KindInfo* info = nullptr;
-    const FieldPlan* plan = nullptr;
+    FieldPlan* plan = nullptr;
     const BlockLayout* layout = nullptr;  // for planned kinds
   };
   std::vector<KindReading> kinds(static_cast<size_t>(w.kinds().maxNumber() + 1));
@@ -823,7 +847,11 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
       if (!readView(in, v)) return false;
     if (!in.get(count) || count > (1u << 24)) return false;
     if (room != -1 && !w.rooms().valid(room)) return false;
-    r.instances.reserve(count);
+    // Every instance takes at least its kind, id and field count: a count beyond what the
+    // bytes can hold is found out by the loop, before anything that large is taken.
+    const size_t most = std::min<size_t>(count, in.left() / (4 + 8 + 4));
+    r.instances.reserve(most);
+    w.columns_.reserve(most);
     for (uint32_t k = 0; k < count; ++k) {
       if (in.left() < 4 + 8) return false;
       int32_t kind;

@@ -57,6 +57,10 @@ struct FieldPlan {
   };
   std::vector<Slot> slots;
   bool usable = false;
+  // The layout last built to read the kind's blocks, kept for the next snapshot that names
+  // its fields alike.
+  struct ReadLayout;
+  std::shared_ptr<ReadLayout> lastRead;
 };
 
 // Where one instance's values lie: the object itself and its slot in its chunk of columns.
@@ -83,7 +87,7 @@ class SnapshotCodec {
   static uint64_t contentSignature(const World& world);
 
  private:
-  static const FieldPlan& planFor(const World& world, Instance& inst);
+  static FieldPlan& planFor(const World& world, Instance& inst);
 };
 
 }  // namespace voltea

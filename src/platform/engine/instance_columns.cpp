@@ -77,14 +77,9 @@ void InstanceColumns::start(Chunk& c, uint32_t first, uint32_t count) {
   fill(c.dead, false);
 }
 
-Slot InstanceColumns::acquire(Chunk*& chunkOut) {
+Slot InstanceColumns::acquireOne(Chunk*& chunkOut) {
   std::unique_lock<std::mutex> guard(sharedLock, std::defer_lock);
   if (shared_) guard.lock();
-  if (handedOut_ < reserved_.size()) {
-    Slot s = reserved_[handedOut_++];
-    chunkOut = &chunk(s);
-    return s;
-  }
   Slot s = take();
   Chunk& c = chunk(s);
   start(c, at(s), 1);
@@ -94,8 +89,7 @@ Slot InstanceColumns::acquire(Chunk*& chunkOut) {
 
 void InstanceColumns::reserve(size_t n) {
   unreserve();
-  std::unique_lock<std::mutex> guard(sharedLock, std::defer_lock);
-  if (shared_) guard.lock();
+  if (shared_) return;
   reserved_.clear();
   reserved_.reserve(n);
   handedOut_ = 0;
@@ -125,9 +119,8 @@ void InstanceColumns::unreserve() {
   handedOut_ = 0;
 }
 
-void InstanceColumns::release(Slot slot) {
-  std::unique_lock<std::mutex> guard(sharedLock, std::defer_lock);
-  if (shared_) guard.lock();
+void InstanceColumns::releaseShared(Slot slot) {
+  std::lock_guard<std::mutex> guard(sharedLock);
   size_t word = slot / 64;
   used_[word] &= ~(uint64_t{1} << (slot % 64));
   if (word < firstFree_) firstFree_ = word;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VOLTEA_WIDE_COMPARE 1
+#endif
 #include <memory>
 #include <unordered_map>
 
@@ -319,6 +323,40 @@ class PlanVisitor final : public FieldVisitor {
   FieldPlan& plan_;
 };
 
+// Whether any masked byte of `whole` words at `from` differs from `words`.
+uint64_t differsNarrow(const char* from, const uint64_t* words, const uint64_t* mask, size_t whole) {
+  uint64_t differs = 0;
+  for (size_t k = 0; k < whole; ++k) {
+    uint64_t w;
+    std::memcpy(&w, from + k * 8, 8);
+    differs |= (w ^ words[k]) & mask[k];
+  }
+  return differs;
+}
+
+#if defined(VOLTEA_WIDE_COMPARE)
+// The same four words at a time, where the processor has the instructions for it.
+__attribute__((target("avx2"))) uint64_t differsWide(const char* from, const uint64_t* words,
+                                                    const uint64_t* mask, size_t whole) {
+  __m256i acc = _mm256_setzero_si256();
+  size_t k = 0;
+  for (; k + 4 <= whole; k += 4) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + k * 8));
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + k));
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + k));
+    acc = _mm256_or_si256(acc, _mm256_and_si256(_mm256_xor_si256(w, f), m));
+  }
+  uint64_t differs = _mm256_testz_si256(acc, acc) ? 0 : 1;
+  return differs | differsNarrow(from + k * 8, words + k, mask + k, whole - k);
+}
+
+bool wideCompare() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return yes;
+}
+
+#endif
+
 // The field block of a planned kind as bytes: the count and every head as they are written,
 // and where each value goes, grouped by how it is converted and by the base its place is
 // counted from, so that each group is one loop with its base in a register.
@@ -434,13 +472,13 @@ struct BlockLayout {
   // Whether `from` holds a block of exactly these heads.
   // `from` holds at least the block's bytes.
   bool matches(const char* from) const {
-    uint64_t differs = 0;
     const size_t whole = fixedWords.size();
-    for (size_t k = 0; k < whole; ++k) {
-      uint64_t w;
-      std::memcpy(&w, from + k * 8, 8);
-      differs |= (w ^ fixedWords[k]) & fixedMask[k];
-    }
+#if defined(VOLTEA_WIDE_COMPARE)
+    uint64_t differs = wideCompare() ? differsWide(from, fixedWords.data(), fixedMask.data(), whole)
+                                    : differsNarrow(from, fixedWords.data(), fixedMask.data(), whole);
+#else
+    uint64_t differs = differsNarrow(from, fixedWords.data(), fixedMask.data(), whole);
+#endif
     uint64_t w = 0;
     if (whole) std::memcpy(&w, from + bytes.size() - 8, 8);
     else std::memcpy(&w, from, bytes.size());
@@ -454,7 +492,10 @@ struct BlockLayout {
       const Move* m = moves.data() + g.begin;
       const Move* end = moves.data() + g.end;
       switch (g.conversion) {
-        case kCopy8: for (; m != end; ++m) std::memcpy(base + m->object, from + m->block, 8); break;
+        case kCopy8:
+#pragma GCC unroll 4
+          for (; m != end; ++m) std::memcpy(base + m->object, from + m->block, 8);
+          break;
         case kCopy4: for (; m != end; ++m) std::memcpy(base + m->object, from + m->block, 4); break;
         case kWhole:
           for (; m != end; ++m) {

@@ -440,7 +440,10 @@ struct BlockLayout {
       const Move* m = moves.data() + g.begin;
       const Move* end = moves.data() + g.end;
       switch (g.conversion) {
-        case kCopy8: for (; m != end; ++m) std::memcpy(to + m->block, base + m->object, 8); break;
+        case kCopy8:
+#pragma GCC unroll 4
+          for (; m != end; ++m) std::memcpy(to + m->block, base + m->object, 8);
+          break;
         case kCopy4: for (; m != end; ++m) std::memcpy(to + m->block, base + m->object, 4); break;
         case kWhole:
           for (; m != end; ++m) {

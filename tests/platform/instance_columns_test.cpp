@@ -2,6 +2,7 @@
 // snapshots that read them by slot across chunks, gaps and reused places.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -44,6 +45,48 @@ TEST(InstanceColumns, AFreedSlotIsTakenAgainFirstWithEveryStartValue) {
 
 // Places handed out across chunk boundaries, freed in the middle and taken again by later
 // instances: the passes must still move each instance by its own speed.
+TEST(InstanceColumns, AReservedRunIsTheSlotsAcquiresWouldTakeEachWithEveryStartValue) {
+  // Two stores with the same history: slots across a chunk's end, a few dirtied and freed.
+  InstanceColumns reserved, oneByOne;
+  InstanceColumns::Chunk* chunk = nullptr;
+  for (InstanceColumns* c : {&reserved, &oneByOne}) {
+    for (uint32_t i = 0; i < InstanceColumns::kChunkSlots + 6; ++i) c->acquire(chunk);
+    for (Slot s : {Slot{3}, Slot{700}, Slot{InstanceColumns::kChunkSlots + 1}}) {
+      InstanceColumns::Chunk& at = c->chunk(s);
+      const uint32_t j = InstanceColumns::at(s);
+      at.x[j] = 9;
+      at.imageSpeed[j] = 0;
+      at.sprite[j] = 4;
+      at.kind[j] = 2;
+      at.blend[j] = Color{1, 2, 3};
+      at.visible[j] = false;
+      at.dead[j] = true;
+      c->release(s);
+    }
+  }
+  reserved.reserve(6);
+  std::vector<Slot> got, expected;
+  for (int i = 0; i < 4; ++i) {
+    got.push_back(reserved.acquire(chunk));
+    const uint32_t j = InstanceColumns::at(got.back());
+    EXPECT_EQ(chunk, &reserved.chunk(got.back()));
+    EXPECT_EQ(chunk->x[j], 0);
+    EXPECT_EQ(chunk->imageSpeed[j], 1);
+    EXPECT_EQ(chunk->sprite[j], -1);
+    EXPECT_EQ(chunk->kind[j], -1);
+    EXPECT_EQ(chunk->blend[j], (Color{255, 255, 255}));
+    EXPECT_TRUE(chunk->visible[j]);
+    EXPECT_FALSE(chunk->dead[j]);
+    expected.push_back(oneByOne.acquire(chunk));
+  }
+  EXPECT_EQ(got, expected);
+  // The two reserved and not handed out are free again: the next acquires take them first.
+  reserved.unreserve();
+  EXPECT_EQ(reserved.acquire(chunk), oneByOne.acquire(chunk));
+  EXPECT_EQ(reserved.acquire(chunk), oneByOne.acquire(chunk));
+  EXPECT_EQ(reserved.acquire(chunk), oneByOne.acquire(chunk));
+}
+
 TEST(InstanceColumns, PassesMoveEveryInstanceAcrossChunksGapsAndReusedPlaces) {
   TestWorld t;
   t.step();
@@ -129,6 +172,38 @@ TEST(InstanceColumns, InstancesMadeOutsideAWorldKeepTheirOwnValuesOnEveryThread)
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(wrong, (std::vector<int>{0, 0, 0, 0}));
+}
+
+// Places of instances ended on another thread than they were made on are made again, on any
+// thread, and never handed to two live instances at once.
+TEST(InstanceColumns, InstancesEndedOnAnotherThreadLeaveTheirPlacesReusableOnce) {
+  TestContent content;
+  constexpr int kMany = 5000;  // more than a thread keeps for itself
+  std::vector<std::unique_ptr<Instance>> made;
+  std::thread([&] {
+    for (int i = 0; i < kMany; ++i) made.push_back(content.kinds.make(Keeper::kKindNumber));
+  }).join();
+  made.clear();  // ended here
+  std::vector<std::unique_ptr<Instance>> there, here;
+  std::thread other([&] {
+    for (int i = 0; i < kMany; ++i) {
+      there.push_back(content.kinds.make(Keeper::kKindNumber));
+      there.back()->x = i;
+    }
+  });
+  for (int i = 0; i < kMany; ++i) {
+    here.push_back(content.kinds.make(Keeper::kKindNumber));
+    here.back()->x = -i;
+  }
+  other.join();
+  std::set<const Instance*> places;
+  for (const auto* list : {&there, &here})
+    for (const auto& inst : *list) places.insert(inst.get());
+  EXPECT_EQ(places.size(), size_t{2 * kMany});
+  for (int i = 0; i < kMany; ++i) {
+    EXPECT_EQ(there[static_cast<size_t>(i)]->x, i);
+    EXPECT_EQ(here[static_cast<size_t>(i)]->x, -i);
+  }
 }
 
 }  // namespace

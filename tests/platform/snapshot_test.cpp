@@ -70,9 +70,14 @@ TEST(Snapshot, RestoreBringsBackEveryFieldInstanceGlobalAndTheRandomState) {
   std::vector<InstanceId> after;
   for (auto& i : t.world.instances()) after.push_back(i->id());
   EXPECT_EQ(after, ids);
-  // Ids handed out after the restore do not collide with restored ones.
+  for (InstanceId id : ids) EXPECT_EQ(t.world.find(id)->id(), id);
+  // Ids handed out after the restore do not collide with restored ones, and the new instance
+  // comes after them in creation order.
+  const size_t keepers = t.world.count(Keeper::kKindNumber);
   auto* fresh = t.world.create<Keeper>(0, 0);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), fresh->id()), 0);
+  EXPECT_EQ(t.world.instances().back().get(), fresh);
+  EXPECT_EQ(t.world.count(Keeper::kKindNumber), keepers + 1);
 }
 
 TEST(Snapshot, ThroughTheDataFolderWrittenAtomically) {

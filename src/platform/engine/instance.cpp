@@ -1,5 +1,6 @@
 #include "platform/engine/instance.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -23,8 +24,7 @@ constexpr std::size_t kLine = 64;
 constexpr std::size_t kClasses = 32;  // slots of 1 to 31 cache lines
 constexpr std::size_t kChunk = 256 * 1024;
 
-// Taken for a few loads and stores, and by one thread nearly always: a flag to spin on costs a
-// fraction of a mutex when a room of thousands is built or restored.
+// Taken once per batch of places, and by one thread nearly always: a flag to spin on.
 class SpinLock {
  public:
   void lock() {
@@ -37,9 +37,40 @@ class SpinLock {
   std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
 };
 
+// Free places hold the next in their first word. A list is kept with its last place and
+// length, so that a whole list changes hands in a few stores, never walked.
+void*& nextOf(void* slot) { return *static_cast<void**>(slot); }
+struct FreeList {
+  void* first = nullptr;
+  void* last = nullptr;
+  std::size_t count = 0;
+  void push(void* slot) {
+    nextOf(slot) = first;
+    if (!first) last = slot;
+    first = slot;
+    ++count;
+  }
+  void* pop() {
+    void* slot = first;
+    first = nextOf(slot);
+    if (!first) last = nullptr;
+    --count;
+    return slot;
+  }
+  // Puts every place of `from` in front of this list's; `from` is left empty.
+  void take(FreeList& from) {
+    if (!from.first) return;
+    nextOf(from.last) = first;
+    if (!first) last = from.last;
+    first = from.first;
+    count += from.count;
+    from = FreeList{};
+  }
+};
+
 struct Pool {
   SpinLock lock;
-  std::array<void*, kClasses> free{};  // each free slot holds the next in its first word
+  std::array<FreeList, kClasses> free{};
   std::array<char*, kClasses> next{}, end{};
 };
 
@@ -50,24 +81,83 @@ Pool& pool() {
   return *p;
 }
 
-}  // namespace
-
-void* Instance::operator new(std::size_t size) {
-  std::size_t cls = (size + kLine - 1) / kLine;
-  if (!kPooled || cls >= kClasses) return ::operator new(size);
-  Pool& p = pool();
-  std::lock_guard<SpinLock> guard(p.lock);
-  if (void* slot = p.free[cls]) {
-    p.free[cls] = *static_cast<void**>(slot);
-    return slot;
-  }
+// Places never used yet, cut from the pool's chunks `count` at a time (fewer at a chunk's end).
+void carve(Pool& p, std::size_t cls, std::size_t count, char*& next, char*& end) {
   std::size_t bytes = cls * kLine;
   if (!p.next[cls] || static_cast<std::size_t>(p.end[cls] - p.next[cls]) < bytes) {
     p.next[cls] = static_cast<char*>(::operator new(kChunk, std::align_val_t(kLine)));
     p.end[cls] = p.next[cls] + kChunk;
   }
-  void* slot = p.next[cls];
-  p.next[cls] += bytes;
+  next = p.next[cls];
+  std::size_t fit = static_cast<std::size_t>(p.end[cls] - next) / bytes;
+  p.next[cls] += std::min(fit, count) * bytes;
+  end = p.next[cls];
+}
+
+// Each thread keeps the free places of each size it has, so that making and ending the
+// thousands of instances of a room takes the shared lock once per batch, not once per
+// instance. A place freed on another thread than it was made on joins that thread's list;
+// a thread holding too many gives them all back.
+constexpr std::size_t kBatch = 64;
+constexpr std::size_t kKeep = 4096;
+struct LocalPlaces {
+  std::array<FreeList, kClasses> free{};
+  std::array<char*, kClasses> next{}, end{};  // never used yet
+  uint8_t state = 0;  // 0: not yet used, 1: in use, 2: its thread is ending
+};
+thread_local LocalPlaces local;
+
+// Gives a thread's places back to the pool when the thread ends; later frees on that thread
+// (instances ended by its last destructors) go straight to the pool.
+struct LocalPlacesReturn {
+  ~LocalPlacesReturn() {
+    Pool& p = pool();
+    std::lock_guard<SpinLock> guard(p.lock);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      for (char* at = local.next[c]; at && at < local.end[c]; at += c * kLine) p.free[c].push(at);
+      p.free[c].take(local.free[c]);
+    }
+    local.state = 2;
+  }
+};
+
+void* fromPool(std::size_t cls) {
+  Pool& p = pool();
+  std::lock_guard<SpinLock> guard(p.lock);
+  if (p.free[cls].first) return p.free[cls].pop();
+  char *next, *end;
+  carve(p, cls, 1, next, end);
+  return next;
+}
+
+// This thread's list of `cls` is empty: takes every place the pool has freed, else a batch of
+// new ones.
+void refill(std::size_t cls) {
+  if (local.state == 0) {
+    thread_local LocalPlacesReturn giveBack;
+    (void)giveBack;
+    local.state = 1;
+  }
+  Pool& p = pool();
+  std::lock_guard<SpinLock> guard(p.lock);
+  if (p.free[cls].first) local.free[cls].take(p.free[cls]);
+  else carve(p, cls, kBatch, local.next[cls], local.end[cls]);
+}
+
+}  // namespace
+
+void* Instance::operator new(std::size_t size) {
+  std::size_t cls = (size + kLine - 1) / kLine;
+  if (!kPooled || cls >= kClasses) return ::operator new(size);
+  if (local.state == 2) return fromPool(cls);
+  FreeList& list = local.free[cls];
+  if (list.first) return list.pop();
+  if (local.next[cls] == local.end[cls]) {
+    refill(cls);
+    if (list.first) return list.pop();
+  }
+  void* slot = local.next[cls];
+  local.next[cls] += cls * kLine;
   return slot;
 }
 
@@ -75,10 +165,19 @@ void Instance::operator delete(void* ptr, std::size_t size) noexcept {
   if (!ptr) return;
   std::size_t cls = (size + kLine - 1) / kLine;
   if (!kPooled || cls >= kClasses) return ::operator delete(ptr);
-  Pool& p = pool();
-  std::lock_guard<SpinLock> guard(p.lock);
-  *static_cast<void**>(ptr) = p.free[cls];
-  p.free[cls] = ptr;
+  if (local.state != 1) {
+    Pool& p = pool();
+    std::lock_guard<SpinLock> guard(p.lock);
+    p.free[cls].push(ptr);
+    return;
+  }
+  FreeList& list = local.free[cls];
+  list.push(ptr);
+  if (list.count > kKeep) {
+    Pool& p = pool();
+    std::lock_guard<SpinLock> guard(p.lock);
+    p.free[cls].take(list);
+  }
 }
 
 #define VOLTEA_COLUMN(NAME) NAME(chunk_->NAME[InstanceColumns::at(slot_)])

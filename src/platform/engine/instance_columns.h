@@ -58,8 +58,27 @@ class InstanceColumns {
 
   // A slot holding every variable's start value, and its chunk; the lowest free one, so that
   // the instances of a room built in one go lie in order.
-  Slot acquire(Chunk*& chunk);
-  void release(Slot slot);
+  Slot acquire(Chunk*& chunk) {
+    if (handedOut_ < reserved_.size()) {
+      const Slot s = reserved_[handedOut_++];
+      chunk = &this->chunk(s);
+      return s;
+    }
+    return acquireOne(chunk);
+  }
+  void release(Slot slot) {
+    if (shared_) return releaseShared(slot);
+    const size_t word = slot / 64;
+    used_[word] &= ~(uint64_t{1} << (slot % 64));
+    if (word < firstFree_) firstFree_ = word;
+  }
+  // Takes the slots of `n` instances about to be made one after another in one go: the same
+  // slots `n` acquires would take, their start values written a column at a time. Until
+  // `unreserve`, acquire hands them out in order. For a world's own columns only (the shared
+  // store is taken from by several threads).
+  void reserve(size_t n);
+  // Gives back the reserved slots not handed out.
+  void unreserve();
 
   Chunk& chunk(Slot slot) { return *chunks_[slot >> kChunkBits]; }
   const Chunk& chunk(Slot slot) const { return *chunks_[slot >> kChunkBits]; }
@@ -81,6 +100,12 @@ class InstanceColumns {
 
  private:
   Slot take();
+  Slot acquireOne(Chunk*& chunk);
+  void releaseShared(Slot slot);
+  // Writes every variable's start value in places first .. first + count - 1 of `c`.
+  static void start(Chunk& c, uint32_t first, uint32_t count);
+  std::vector<Slot> reserved_;
+  size_t handedOut_ = 0;  // of `reserved_`
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint64_t> used_;  // a bit per slot
   size_t firstFree_ = 0;        // every word before this one is full

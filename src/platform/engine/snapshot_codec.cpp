@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VOLTEA_WIDE_COMPARE 1
+#endif
 #include <memory>
 #include <unordered_map>
 
@@ -319,22 +323,69 @@ class PlanVisitor final : public FieldVisitor {
   FieldPlan& plan_;
 };
 
+// Whether any masked byte of `whole` words at `from` differs from `words`.
+uint64_t differsNarrow(const char* from, const uint64_t* words, const uint64_t* mask, size_t whole) {
+  uint64_t differs = 0;
+  for (size_t k = 0; k < whole; ++k) {
+    uint64_t w;
+    std::memcpy(&w, from + k * 8, 8);
+    differs |= (w ^ words[k]) & mask[k];
+  }
+  return differs;
+}
+
+#if defined(VOLTEA_WIDE_COMPARE)
+// The same four words at a time, where the processor has the instructions for it.
+__attribute__((target("avx2"))) uint64_t differsWide(const char* from, const uint64_t* words,
+                                                    const uint64_t* mask, size_t whole) {
+  __m256i acc = _mm256_setzero_si256();
+  size_t k = 0;
+  for (; k + 4 <= whole; k += 4) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + k * 8));
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + k));
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + k));
+    acc = _mm256_or_si256(acc, _mm256_and_si256(_mm256_xor_si256(w, f), m));
+  }
+  uint64_t differs = _mm256_testz_si256(acc, acc) ? 0 : 1;
+  return differs | differsNarrow(from + k * 8, words + k, mask + k, whole - k);
+}
+
+bool wideCompare() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return yes;
+}
+
+#endif
+
 // The field block of a planned kind as bytes: the count and every head as they are written,
-// and where each value goes, grouped by how it is converted so that each group is one loop.
+// and where each value goes, grouped by how it is converted and by the base its place is
+// counted from, so that each group is one loop with its base in a register.
 struct BlockLayout {
   bool ok = false;
   std::string bytes;  // count, heads; values zero
   std::vector<uint32_t> heads;  // where each head starts
   // The block in words, with a mask of the bytes that are not values (the count and heads):
-  // a block read back matches when every masked word does, a test of a few wide loads.
+  // a block read back matches when every masked word does, a test of a few wide loads. The
+  // last word is the block's last 8 bytes, overlapping the one before: one load, not a copy
+  // byte by byte.
   std::vector<uint64_t> fixedWords, fixedMask;
+  uint64_t lastWord = 0, lastMask = 0;
   // A value's place: `object` from the instance (stride 0) or from its chunk of columns, one
   // stride further per slot.
-  struct Move { uint32_t object, block, stride; };
-  std::vector<Move> copy8, copy4, ints, bools, colors;
+  struct Move { uint32_t object, block; };
+  enum Conversion : uint8_t { kCopy8, kCopy4, kWhole, kFlag, kHex };
+  struct Group {
+    Conversion conversion;
+    uint8_t stride;
+    uint32_t begin, end;  // in `moves`
+  };
+  std::vector<Move> moves;
+  std::vector<Group> groups;
 
   // `indexOf` gives each field name's index in the name table, or -1.
   template <class IndexOf> void build(const FieldPlan& plan, IndexOf&& indexOf) {
+    struct Placed { Conversion conversion; uint32_t stride; Move move; };
+    std::vector<Placed> placed;
     Out out;
     out.put<uint32_t>(static_cast<uint32_t>(plan.slots.size()));
     for (const FieldPlan::Slot& s : plan.slots) {
@@ -343,86 +394,135 @@ struct BlockLayout {
       heads.push_back(static_cast<uint32_t>(out.size()));
       out.put<uint16_t>(static_cast<uint16_t>(idx));
       out.put<uint8_t>(s.tag);
-      Move m{s.offset, static_cast<uint32_t>(out.size()), s.stride};
+      Move m{s.offset, static_cast<uint32_t>(out.size())};
       switch (s.tag) {
-        case kDouble: case kInstance: copy8.push_back(m); out.put<uint64_t>(0); break;
-        case kInt: ints.push_back(m); out.put<uint64_t>(0); break;
-        case kBool: bools.push_back(m); out.put<uint8_t>(0); break;
-        case kColor: colors.push_back(m); out.put<uint32_t>(0); break;
-        default: copy4.push_back(m); out.put<uint32_t>(0); break;  // room, sprite
+        case kDouble: case kInstance: placed.push_back({kCopy8, s.stride, m}); out.put<uint64_t>(0); break;
+        case kInt: placed.push_back({kWhole, s.stride, m}); out.put<uint64_t>(0); break;
+        case kBool: placed.push_back({kFlag, s.stride, m}); out.put<uint8_t>(0); break;
+        case kColor: placed.push_back({kHex, s.stride, m}); out.put<uint32_t>(0); break;
+        default: placed.push_back({kCopy4, s.stride, m}); out.put<uint32_t>(0); break;  // room, sprite
       }
+    }
+    // Each value goes to its own place: the order of the moves does not change the result.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+      return a.conversion != b.conversion ? a.conversion < b.conversion : a.stride < b.stride;
+    });
+    for (const Placed& p : placed) {
+      if (groups.empty() || groups.back().conversion != p.conversion || groups.back().stride != p.stride)
+        groups.push_back({p.conversion, static_cast<uint8_t>(p.stride), static_cast<uint32_t>(moves.size()), 0});
+      moves.push_back(p.move);
+      groups.back().end = static_cast<uint32_t>(moves.size());
     }
     bytes.assign(out.data(), out.size());
     std::string mask(bytes.size(), '\0');
     std::fill(mask.begin(), mask.begin() + 4, '\xff');
     for (uint32_t h : heads) std::fill(mask.begin() + h, mask.begin() + h + 3, '\xff');
-    size_t words = (bytes.size() + 7) / 8;
-    fixedWords.assign(words, 0);
-    fixedMask.assign(words, 0);
-    std::memcpy(fixedWords.data(), bytes.data(), bytes.size());
-    std::memcpy(fixedMask.data(), mask.data(), mask.size());
+    // The count alone is 4 bytes: a block is shorter than a word only without fields.
+    const size_t whole = bytes.size() < 8 ? 0 : bytes.size() / 8;
+    fixedWords.assign(whole, 0);
+    fixedMask.assign(whole, 0);
+    std::memcpy(fixedWords.data(), bytes.data(), whole * 8);
+    std::memcpy(fixedMask.data(), mask.data(), whole * 8);
+    if (bytes.size() >= 8) {
+      std::memcpy(&lastWord, bytes.data() + bytes.size() - 8, 8);
+      std::memcpy(&lastMask, mask.data() + mask.size() - 8, 8);
+    } else {
+      std::memcpy(&lastWord, bytes.data(), bytes.size());
+      std::memcpy(&lastMask, mask.data(), mask.size());
+    }
     ok = true;
   }
 
   void write(char* to, const FieldPlace& place) const {
     std::memcpy(to, bytes.data(), bytes.size());
-    for (const Move& m : copy8) std::memcpy(to + m.block, place.of(m), 8);
-    for (const Move& m : copy4) std::memcpy(to + m.block, place.of(m), 4);
-    for (const Move& m : ints) {
-      int v;
-      std::memcpy(&v, place.of(m), sizeof v);
-      int64_t w = v;
-      std::memcpy(to + m.block, &w, 8);
-    }
-    for (const Move& m : bools) {
-      bool b;
-      std::memcpy(&b, place.of(m), sizeof b);
-      to[m.block] = b ? 1 : 0;
-    }
-    for (const Move& m : colors) {
-      Color c;
-      std::memcpy(&c, place.of(m), sizeof c);
-      uint32_t hex = c.hex();
-      std::memcpy(to + m.block, &hex, 4);
+    for (const Group& g : groups) {
+      const char* base = place.bases[g.stride];
+      const Move* m = moves.data() + g.begin;
+      const Move* end = moves.data() + g.end;
+      switch (g.conversion) {
+        case kCopy8:
+#pragma GCC unroll 4
+          for (; m != end; ++m) std::memcpy(to + m->block, base + m->object, 8);
+          break;
+        case kCopy4: for (; m != end; ++m) std::memcpy(to + m->block, base + m->object, 4); break;
+        case kWhole:
+          for (; m != end; ++m) {
+            int v;
+            std::memcpy(&v, base + m->object, sizeof v);
+            int64_t w = v;
+            std::memcpy(to + m->block, &w, 8);
+          }
+          break;
+        case kFlag:
+          for (; m != end; ++m) {
+            bool b;
+            std::memcpy(&b, base + m->object, sizeof b);
+            to[m->block] = b ? 1 : 0;
+          }
+          break;
+        case kHex:
+          for (; m != end; ++m) {
+            Color c;
+            std::memcpy(&c, base + m->object, sizeof c);
+            uint32_t hex = c.hex();
+            std::memcpy(to + m->block, &hex, 4);
+          }
+          break;
+      }
     }
   }
 
   // Whether `from` holds a block of exactly these heads.
   // `from` holds at least the block's bytes.
   bool matches(const char* from) const {
-    const size_t whole = bytes.size() / 8;
-    uint64_t differs = 0;
-    for (size_t k = 0; k < whole; ++k) {
-      uint64_t w;
-      std::memcpy(&w, from + k * 8, 8);
-      differs |= (w ^ fixedWords[k]) & fixedMask[k];
-    }
-    if (size_t tail = bytes.size() - whole * 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, from + whole * 8, tail);
-      differs |= (w ^ fixedWords[whole]) & fixedMask[whole];
-    }
+    const size_t whole = fixedWords.size();
+#if defined(VOLTEA_WIDE_COMPARE)
+    uint64_t differs = wideCompare() ? differsWide(from, fixedWords.data(), fixedMask.data(), whole)
+                                    : differsNarrow(from, fixedWords.data(), fixedMask.data(), whole);
+#else
+    uint64_t differs = differsNarrow(from, fixedWords.data(), fixedMask.data(), whole);
+#endif
+    uint64_t w = 0;
+    if (whole) std::memcpy(&w, from + bytes.size() - 8, 8);
+    else std::memcpy(&w, from, bytes.size());
+    differs |= (w ^ lastWord) & lastMask;
     return differs == 0;
   }
 
   void read(const char* from, const FieldPlace& place) const {
-    for (const Move& m : copy8) std::memcpy(place.of(m), from + m.block, 8);
-    for (const Move& m : copy4) std::memcpy(place.of(m), from + m.block, 4);
-    for (const Move& m : ints) {
-      int64_t w;
-      std::memcpy(&w, from + m.block, 8);
-      int v = static_cast<int>(w);
-      std::memcpy(place.of(m), &v, sizeof v);
-    }
-    for (const Move& m : bools) {
-      bool b = from[m.block] != 0;
-      std::memcpy(place.of(m), &b, sizeof b);
-    }
-    for (const Move& m : colors) {
-      uint32_t hex;
-      std::memcpy(&hex, from + m.block, 4);
-      Color c = Color::rgb(hex);
-      std::memcpy(place.of(m), &c, sizeof c);
+    for (const Group& g : groups) {
+      char* base = place.bases[g.stride];
+      const Move* m = moves.data() + g.begin;
+      const Move* end = moves.data() + g.end;
+      switch (g.conversion) {
+        case kCopy8:
+#pragma GCC unroll 4
+          for (; m != end; ++m) std::memcpy(base + m->object, from + m->block, 8);
+          break;
+        case kCopy4: for (; m != end; ++m) std::memcpy(base + m->object, from + m->block, 4); break;
+        case kWhole:
+          for (; m != end; ++m) {
+            int64_t w;
+            std::memcpy(&w, from + m->block, 8);
+            int v = static_cast<int>(w);
+            std::memcpy(base + m->object, &v, sizeof v);
+          }
+          break;
+        case kFlag:
+          for (; m != end; ++m) {
+            bool b = from[m->block] != 0;
+            std::memcpy(base + m->object, &b, sizeof b);
+          }
+          break;
+        case kHex:
+          for (; m != end; ++m) {
+            uint32_t hex;
+            std::memcpy(&hex, from + m->block, 4);
+            Color c = Color::rgb(hex);
+            std::memcpy(base + m->object, &c, sizeof c);
+          }
+          break;
+      }
     }
   }
 };
@@ -450,22 +550,41 @@ class PlannedWriter {
   std::vector<BlockLayout> layouts_;  // by kind number
 };
 
+}  // namespace
+
+// A kind's read layout and the name indices it was built for.
+struct FieldPlan::ReadLayout {
+  std::vector<int> indices;
+  BlockLayout layout;
+};
+
+namespace {
+
 // Reads field blocks of planned kinds; a block that is not exactly what the plan expects (a
 // name at another index, a missing field) is left to the visitor, which says what is wrong.
 class PlannedReader {
  public:
   explicit PlannedReader(const std::vector<std::string>& names) : names_(names) {}
-  // The layout of a planned kind under this snapshot's name table; built once per kind, it
-  // stays where it is for the whole read.
-  const BlockLayout* layoutFor(const FieldPlan& plan) {
+  // The layout of a planned kind under this snapshot's name table. Snapshots of one world
+  // nearly always name the fields alike: the last one built is taken again when it fits.
+  const BlockLayout* layoutFor(FieldPlan& plan) {
     if (byName_.empty())
       for (size_t i = 0; i < names_.size(); ++i) byName_.emplace(names_[i], static_cast<int>(i));
-    layouts_.push_back(std::make_unique<BlockLayout>());
-    layouts_.back()->build(plan, [&](const char* name) {
-      auto it = byName_.find(name);
-      return it == byName_.end() ? -1 : it->second;
-    });
-    return layouts_.back().get();
+    indices_.clear();
+    for (const FieldPlan::Slot& s : plan.slots) {
+      auto it = byName_.find(s.name);
+      indices_.push_back(it == byName_.end() ? -1 : it->second);
+    }
+    if (!plan.lastRead || plan.lastRead->indices != indices_) {
+      auto built = std::make_shared<FieldPlan::ReadLayout>();
+      built->indices = indices_;
+      size_t k = 0;
+      built->layout.build(plan, [&](const char*) { return indices_[k++]; });
+      plan.lastRead = std::move(built);
+    }
+    // Held for the whole read, even if another snapshot's read replaces the plan's.
+    kept_.push_back(plan.lastRead);
+    return &plan.lastRead->layout;
   }
   static bool read(In& in, Instance& inst, const BlockLayout& layout) {
     size_t n = layout.bytes.size();
@@ -478,7 +597,8 @@ class PlannedReader {
  private:
   const std::vector<std::string>& names_;
   std::unordered_map<std::string, int> byName_;  // first index of each name
-  std::vector<std::unique_ptr<BlockLayout>> layouts_;
+  std::vector<int> indices_;
+  std::vector<std::shared_ptr<FieldPlan::ReadLayout>> kept_;
 };
 
 // Applies the decoded global values, in the order they were listed.
@@ -598,7 +718,7 @@ FieldPlace SnapshotCodec::placeOf(const Instance& inst) {
   return place;
 }
 
-const FieldPlan& SnapshotCodec::planFor(const World& w, Instance& inst) {
+FieldPlan& SnapshotCodec::planFor(const World& w, Instance& inst) {
   size_t kind = static_cast<size_t>(inst.kind());
   if (kind >= w.fieldPlans_.size()) w.fieldPlans_.resize(kind + 1);
   std::unique_ptr<FieldPlan>& plan = w.fieldPlans_[kind];
@@ -685,8 +805,12 @@ std::string_view SnapshotCodec::payloadOf(std::string_view file) {
 bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState& out,
                          std::string& error) {
   auto fail = [&](const char* why) { error = why; return false; };
-  // The instances read back take their places in this world's columns.
+  // The instances read back take their places in this world's columns, a room's in one go.
   InstanceColumns::Making making(w.columns_);
+  struct Unreserve {
+    InstanceColumns& columns;
+    ~Unreserve() { columns.unreserve(); }
+  } unreserve{w.columns_};
   if (bytes.size() < kHeadBytes + 8) return fail("snapshot too short");
   if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return fail("not a snapshot");
   In head(bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic);
@@ -750,7 +874,7 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
   // What the instance loop needs of a kind, found at its first instance.
   struct KindReading {
     const KindInfo* info = nullptr;
-    const FieldPlan* plan = nullptr;
+    FieldPlan* plan = nullptr;
     const BlockLayout* layout = nullptr;  // for planned kinds
   };
   std::vector<KindReading> kinds(static_cast<size_t>(w.kinds().maxNumber() + 1));
@@ -767,7 +891,11 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
       if (!readView(in, v)) return false;
     if (!in.get(count) || count > (1u << 24)) return false;
     if (room != -1 && !w.rooms().valid(room)) return false;
-    r.instances.reserve(count);
+    // Every instance takes at least its kind, id and field count: a count beyond what the
+    // bytes can hold is found out by the loop, before anything that large is taken.
+    const size_t most = std::min<size_t>(count, in.left() / (4 + 8 + 4));
+    r.instances.reserve(most);
+    w.columns_.reserve(most);
     for (uint32_t k = 0; k < count; ++k) {
       if (in.left() < 4 + 8) return false;
       int32_t kind;
@@ -808,10 +936,6 @@ bool SnapshotCodec::read(const World& w, const std::string& bytes, SnapshotState
 
 void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.clearInstances();
-  w.instances_.reserve(state.current.instances.size());
-  w.flags_.reserve(state.current.instances.size());
-  w.slots_.reserve(state.current.instances.size());
-  w.byId_.reserve(state.current.instances.size());
   w.stash_.clear();
   w.frameRate_ = state.frameRate;
   w.nextId_ = state.nextId;
@@ -837,11 +961,8 @@ void SnapshotCodec::apply(World& w, SnapshotState state) {
   w.views_ = state.current.views;
   // Instances come back in their saved order; numbering them afresh keeps that order, and the
   // counter goes on from the saved one so that a restored state saves the same bytes again.
-  uint64_t order = 0;
-  for (auto& inst : state.current.instances) {
-    InstanceId id = inst->id_;
-    w.adopt(std::move(inst), id, order++);
-  }
+  uint64_t order = state.current.instances.size();
+  w.adoptAll(std::move(state.current.instances));
   for (auto& r : state.stashed) {
     World::StashedRoom kept;
     kept.width = r.width;

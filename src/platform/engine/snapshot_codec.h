@@ -57,6 +57,10 @@ struct FieldPlan {
   };
   std::vector<Slot> slots;
   bool usable = false;
+  // The layout last built to read the kind's blocks, kept for the next snapshot that names
+  // its fields alike.
+  struct ReadLayout;
+  std::shared_ptr<ReadLayout> lastRead;
 };
 
 // Where one instance's values lie: the object itself and its slot in its chunk of columns.
@@ -65,7 +69,6 @@ struct FieldPlan {
 struct FieldPlace {
   static constexpr size_t kStrides = 9;
   char* bases[kStrides];
-  template <class Move> char* of(const Move& m) const { return bases[m.stride] + m.object; }
 };
 
 class SnapshotCodec {
@@ -84,7 +87,7 @@ class SnapshotCodec {
   static uint64_t contentSignature(const World& world);
 
  private:
-  static const FieldPlan& planFor(const World& world, Instance& inst);
+  static FieldPlan& planFor(const World& world, Instance& inst);
 };
 
 }  // namespace voltea

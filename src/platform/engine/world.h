@@ -175,6 +175,9 @@ class World {
   void enterRoom(int room, const char* how);
   void clearInstances();
   Instance* adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t order);
+  // Instances numbered 0, 1, ... in the order given, each with its id set, into a world
+  // without instances.
+  void adoptAll(std::vector<std::unique_ptr<Instance>> made);
   void runCreate(Instance& inst);
   void motionPhase();
   void collisionPhase();

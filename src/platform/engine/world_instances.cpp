@@ -47,6 +47,29 @@ Instance* World::adopt(std::unique_ptr<Instance> inst, InstanceId id, uint64_t o
   return raw;
 }
 
+void World::adoptAll(std::vector<std::unique_ptr<Instance>> made) {
+  if (!instances_.empty()) throw std::logic_error("instances adopted all at once into a full world");
+  for (const auto& inst : made)
+    if (inst->columns_ != &columns_) throw std::logic_error("instance made outside its world");
+  // Their saved order is their creation order: every list is filled in one pass, in order.
+  const size_t n = made.size();
+  instances_ = std::move(made);
+  flags_.resize(n);
+  slots_.resize(n);
+  byId_.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    Instance* raw = instances_[i].get();
+    raw->world_ = this;
+    raw->order_ = i;
+    const auto kind = static_cast<size_t>(raw->kind());
+    flags_[i] = kindFlags_[kind];
+    slots_[i] = raw->slot_;
+    byKind_[kind].push_back(raw);
+    byId_.set(raw->id_, raw);
+  }
+  broadValid_ = false; solidsValid_ = false; columnValid_ = false; reachValid_ = false;
+}
+
 void World::runCreate(Instance& inst) {
   if (inst.kind_->reactions & kReactCreate) inst.onCreate();
 }

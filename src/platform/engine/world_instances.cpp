@@ -53,6 +53,7 @@ void World::adoptAll(std::vector<std::unique_ptr<Instance>> made) {
     if (inst->columns_ != &columns_) throw std::logic_error("instance made outside its world");
   // Their saved order is their creation order: every list is filled in one pass, in order.
   const size_t n = made.size();
+  ++shape_;
   instances_ = std::move(made);
   flags_.resize(n);
   slots_.resize(n);

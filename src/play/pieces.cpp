@@ -52,38 +52,18 @@ void PIEZA::stepRun(const Run& run) {
   // Pieces change no global: the speed holds for the whole run.
   const Globals& g = static_cast<const Globals&>(w.globals());
   const std::optional<double> speed = scrollSpeedFor(g.velocidad, g.fraps);
-  const bool scrolls = speed.has_value();
-  const double hspeed = scrolls ? -*speed : 0;
-  const double* reach = w.maskReaches().data();
-  const size_t sprites = w.maskReaches().size();
   forEachStretch(columns, run.slots, run.count, [&](InstanceColumns::Chunk& c, uint32_t first, size_t k0, size_t count) {
     double* hs = c.hspeed + first;
     double* vs = c.vspeed + first;
-    const double* xs = c.x + first;
-    const double* xscale = c.xscale + first;
-    const double* yscale = c.yscale + first;
-    const int* sprite = c.sprite + first;
     const bool* dead = c.dead + first;
     for (size_t m = 0; m < count; ++m) {
       if (dead[m]) continue;
-      // Everything is read before the speeds are written, so that nothing is read twice.
-      const double x = xs[m];
-      const int sp = sprite[m];
-      const bool masked = sp >= 0 && static_cast<size_t>(sp) < sprites;
-      const double r = masked ? reach[sp] * std::max(std::abs(xscale[m]), std::abs(yscale[m])) : 0;
-      if (scrolls) {
-        hs[m] = hspeed;
+      if (speed) {
+        hs[m] = -*speed;
         vs[m] = 0;
       }
-      // Past the left edge with the move this frame makes: the mask's reach decides nearly
-      // every piece; the exact outline only those that straddle the edge.
-      const double edge = -hs[m];
-      bool leaves;
-      if (!masked) leaves = x < edge;
-      else if (x + r < edge) leaves = true;
-      else if (x - r >= edge) leaves = false;
-      else leaves = w.bbox(*run.instances[k0 + m]).right < edge;
-      if (leaves) run.instances[k0 + m]->destroy();
+      Instance& piece = *run.instances[k0 + m];
+      if (w.whollyLeftOf(c, first + static_cast<uint32_t>(m), piece, -hs[m])) piece.destroy();
     }
   });
 }

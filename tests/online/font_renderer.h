@@ -8,14 +8,8 @@
 
 namespace voltea::test {
 
-class FontRenderer : public Renderer {
+class FontRenderer : public NullRenderer {
  public:
-  void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
-  void drawText(double, double, std::string_view, const TextStyle&) override {}
-  void drawRect(double, double, double, double, Color, double, bool) override {}
-  void drawRoundRect(double, double, double, double, double, Color, double, bool) override {}
-  void drawLine(double, double, double, double, double, Color, double) override {}
-  void drawEllipse(double, double, double, double, Color, double, bool) override {}
   double textWidth(std::string_view line, int size) const override { return font.lineWidth(line, size); }
   mutable SdlText font;
 };

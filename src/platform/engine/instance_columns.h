@@ -130,20 +130,30 @@ void forEachStretch(InstanceColumns& columns, const Slot* slots, size_t n, F&& f
   }
 }
 
-// Calls `f(chunk, place, k)` for each of `slots`, looking the chunk up again only where the
-// slots pass into another: for runs whose members lie apart (every fifth piece of a level).
+// The chunk of each slot in turn, looked up again only where the slots pass into another:
+// for passes whose instances lie apart (every fifth piece of a level).
+class ChunkCursor {
+ public:
+  explicit ChunkCursor(InstanceColumns& columns) : columns_(columns) {}
+  InstanceColumns::Chunk& of(Slot s) {
+    if ((s >> InstanceColumns::kChunkBits) != chunkOf_) {
+      chunkOf_ = s >> InstanceColumns::kChunkBits;
+      chunk_ = &columns_.chunk(s);
+    }
+    return *chunk_;
+  }
+
+ private:
+  InstanceColumns& columns_;
+  InstanceColumns::Chunk* chunk_ = nullptr;
+  Slot chunkOf_ = ~Slot{0};
+};
+
+// Calls `f(chunk, place, k)` for each of `slots`.
 template <class F>
 void forEachSlot(InstanceColumns& columns, const Slot* slots, size_t n, F&& f) {
-  InstanceColumns::Chunk* chunk = nullptr;
-  Slot chunkOf = ~Slot{0};
-  for (size_t k = 0; k < n; ++k) {
-    const Slot s = slots[k];
-    if ((s >> InstanceColumns::kChunkBits) != chunkOf) {
-      chunkOf = s >> InstanceColumns::kChunkBits;
-      chunk = &columns.chunk(s);
-    }
-    f(*chunk, InstanceColumns::at(s), k);
-  }
+  ChunkCursor cursor(columns);
+  for (size_t k = 0; k < n; ++k) f(cursor.of(slots[k]), InstanceColumns::at(slots[k]), k);
 }
 
 }  // namespace voltea

@@ -119,9 +119,6 @@ class World {
   bool placeFree(const Instance& inst, double x, double y);
   // First live instance of `kind` (or descendant) that `inst` placed at (x, y) would overlap.
   Instance* instancePlace(const Instance& inst, double x, double y, int kind);
-  // How far each sprite's mask reaches from its origin at scale 1, by sprite index: a run over
-  // thousands of instances turns most away by these without a call each.
-  const std::vector<double>& maskReaches() const { return reach_; }
   // Whether the mask of `inst` overlaps the room rectangle.
   bool overlapsRect(const Instance& inst, const Rect& rect) const;
   Instance* instanceAtPoint(double x, double y, int kind);

@@ -331,8 +331,8 @@ void World::collisionPhase() {
 }
 
 void World::animationPhase() {
-  // Read from the columns; the chunk is looked up again only where the slots pass into
-  // another. An animation end may run anything, so the lists are read afresh after each.
+  // Read from the columns, a chunk looked up once per chunk. An animation end may run
+  // anything, so the lists are read afresh after each.
   const size_t n0 = instances_.size();
   const double* framesOf = frames_.data();
   const size_t sprites = frames_.size();
@@ -341,17 +341,11 @@ void World::animationPhase() {
     const size_t n = std::min(n0, instances_.size());
     const Slot* slots = slots_.data();
     const uint32_t* flags = flags_.data();
-    InstanceColumns::Chunk* c = nullptr;
-    Slot chunkOf = ~Slot{0};
+    ChunkCursor cursor(columns_);
     Instance* ended = nullptr;
     for (; k < n; ++k) {
-      const Slot s = slots[k];
-      if ((s >> InstanceColumns::kChunkBits) != chunkOf) {
-        chunkOf = s >> InstanceColumns::kChunkBits;
-        c = &columns_.chunk(s);
-      }
-      const uint32_t j = InstanceColumns::at(s);
-      InstanceColumns::Chunk& col = *c;
+      InstanceColumns::Chunk& col = cursor.of(slots[k]);
+      const uint32_t j = InstanceColumns::at(slots[k]);
       const int sp = col.sprite[j];
       if (col.dead[j] || sp < 0 || static_cast<size_t>(sp) >= sprites) continue;
       const double frames = framesOf[sp];

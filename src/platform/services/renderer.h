@@ -48,7 +48,7 @@ class Renderer {
 };
 
 // Draws nothing: headless runs skip drawing entirely, tests may use this.
-class NullRenderer final : public Renderer {
+class NullRenderer : public Renderer {
  public:
   void drawSprite(int, double, double, double, double, double, double, Color, double) override {}
   void drawText(double, double, std::string_view, const TextStyle&) override {}
